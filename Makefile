@@ -1,0 +1,53 @@
+# The editor's two everyday commands, each doing the whole set-up on a fresh Debian machine:
+#   make run    install missing packages, configure, build, start the editor
+#   make test   install missing packages, configure, build, run every test
+# Also: make bench (release build, benchmarks), make fuzz (clang, libFuzzer targets).
+# SANITIZE=1 builds with address and undefined-behaviour sanitizers (in build-asan/).
+
+SANITIZE ?= 0
+JOBS ?= $(shell nproc)
+ifeq ($(SANITIZE),1)
+BUILD ?= build-asan
+CMAKE_FLAGS += -DZT5_SANITIZE=ON
+else
+BUILD ?= build
+endif
+
+.PHONY: deps configure build run test bench fuzz clean
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/app/zt5-editor ]; then \
+	  $(BUILD)/app/zt5-editor $(ARGS); \
+	else \
+	  echo "The editor is not built yet: only its libraries and tests exist so far."; exit 1; \
+	fi
+
+test: build
+	@cd $(BUILD) && if [ -z "$$DISPLAY" ]; then \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS); \
+	else \
+	  ctest --output-on-failure -j $(JOBS); \
+	fi
+
+bench: deps
+	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZT5_TESTS=OFF -DZT5_BENCH=ON >/dev/null
+	@cmake --build build-release -j $(JOBS)
+	@for b in build-release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZT5_TESTS=OFF -DZT5_FUZZ=ON -DZT5_SANITIZE=ON -DZT5_WERROR=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@echo "Fuzz targets are in build-fuzz/fuzz/; run one with: build-fuzz/fuzz/<target> -max_total_time=600"
+
+clean:
+	rm -rf build build-asan build-release build-fuzz

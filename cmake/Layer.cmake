@@ -1,0 +1,16 @@
+# zt5_layer(<name> [DEPS ...]): one static library per layer folder, made of every .cpp under it.
+# Includes are written from the repository root ("device/SampleData.h").
+function(zt5_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(zt5_${name} STATIC ${sources})
+    target_include_directories(zt5_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(zt5_${name} PUBLIC ${ARG_DEPS})
+    zt5_warnings(zt5_${name})
+  else()
+    add_library(zt5_${name} INTERFACE)
+    target_include_directories(zt5_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(zt5_${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
