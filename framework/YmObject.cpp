@@ -8,7 +8,7 @@ void CYmObject::SetName(const char* text)
     if (text != nullptr) std::strncpy(m_name, text, kNameCapacity - 1);
 }
 
-int32_t CYmObject::Release()
+int32_t CYmObject::ReleaseRef()
 {
     const int32_t left = --m_refCount;
     if (left == 0) delete this;

@@ -22,7 +22,7 @@ public:
     int32_t GetRefCount() const { return m_refCount; }
     void AddRef() { ++m_refCount; }
     // Gives up one reference; deletes the object when it was the last. Returns the count left.
-    int32_t Release();
+    int32_t ReleaseRef();
 
 private:
     int32_t m_refCount = 1;
@@ -57,7 +57,7 @@ public:
 
     void Reset()
     {
-        if (T* object = std::exchange(m_object, nullptr)) object->Release();
+        if (T* object = std::exchange(m_object, nullptr)) object->ReleaseRef();
     }
     T* Get() const { return m_object; }
     T* operator->() const { return m_object; }
