@@ -1,0 +1,6 @@
+#include "device/data/Q4470SampleData.h"
+
+bool CQ4470SampleData::Resample(bool)
+{
+    return GetSampleRate() != kImportSampleRate;
+}

@@ -1,0 +1,83 @@
+// The sample's "SMPL" chunk and the sample file (".t5s", earlier model ".zts").
+
+#include "device/Q4470FileException.h"
+#include "device/data/Q4470SampleData.h"
+#include "device/files/Q4470DeviceFile.h"
+#include "platform/VokFile.h"
+
+#include <array>
+#include <vector>
+
+namespace DF = Q4470DeviceFile;
+
+uint64_t CQ4470SampleData::GetChunkSize()
+{
+    return DF::BlocksFor(kNativeParameterSize + GetNativePcmSize()) * DF::kBlockSize;
+}
+
+uint64_t CQ4470SampleData::GetFileSize()
+{
+    return GetChunkSize() + DF::kHeaderSize;
+}
+
+bool CQ4470SampleData::SaveChunk(CVokFile* file)
+{
+    if (file == nullptr) return false;
+    // A 44.1 kHz PCM in a device file would play at the wrong speed.
+    if (GetSampleRate() == kImportSampleRate && !Resample(false)) {
+        throw CQ4470FileException(CQ4470FileException::kOutOfMemory);
+    }
+    std::array<uint8_t, kNativeParameterSize> parameters{};
+    GetNativeParameters(parameters.data());
+    std::vector<uint8_t> pcm(static_cast<size_t>(GetNativePcmSize()));
+    GetNativePcm(pcm.data(), pcm.size());
+    DF::WriteChunk(*file, DF::kSampleTag, static_cast<uint32_t>(pcm.size()), 0xFFFF, parameters.data(),
+                   parameters.size(), pcm.data(), pcm.size());
+    return true;
+}
+
+bool CQ4470SampleData::LoadChunk(CVokFile* file)
+{
+    if (file == nullptr) return false;
+    const int64_t start = DF::Position(*file);
+    const DF::ChunkHeader header = DF::ReadChunkHeader(*file, DF::kSampleTag);
+    std::array<uint8_t, kNativeParameterSize> parameters{};
+    DF::ReadExactly(*file, parameters.data(), parameters.size());
+
+    const auto signedSize = static_cast<int32_t>(header.size);
+    const uint64_t pcmSize = signedSize > 0 ? static_cast<uint64_t>(signedSize) : 0;
+    // Bounded by what a sample can hold and by what the file holds before anything is allocated.
+    if (pcmSize > static_cast<uint64_t>(kCapacity) * kFrameSize) {
+        throw CQ4470FileException(CQ4470FileException::kWrongFormat);
+    }
+    DF::CheckChunkBlocks(header, kNativeParameterSize + pcmSize);
+    if (pcmSize > DF::BytesRemaining(*file)) throw CQ4470FileException(CQ4470FileException::kReadFailed);
+    std::vector<uint8_t> pcm(static_cast<size_t>(pcmSize));
+    DF::ReadExactly(*file, pcm.data(), pcm.size());
+
+    if (!SetNativeData(parameters.data(), pcm.empty() ? nullptr : pcm.data(), pcm.size())) {
+        throw CQ4470FileException(CQ4470FileException::kSetSampleDataFailed);
+    }
+    DF::SkipChunk(*file, start, header);
+    return true;
+}
+
+bool CQ4470SampleData::SaveFile(CVokFile* file)
+{
+    if (file == nullptr) return false;
+    // Resampled before the size is computed: the header's total must match what follows.
+    if (!Resample(true)) return false;
+    const uint64_t total = GetFileSize();
+    if (!DF::WriteFileHeader(*file, DF::HeaderFor(DF::Kind::kSample, static_cast<uint32_t>(total)))) return false;
+    return SaveChunk(file);
+}
+
+bool CQ4470SampleData::LoadFile(CVokFile* file)
+{
+    if (file == nullptr) return false;
+    DF::ReadFileHeader(*file, DF::Kind::kSample);
+    // Read into a fresh sample: a failure leaves this one as it was.
+    CQ4470SampleData loaded;
+    loaded.LoadChunk(file);
+    return Copy(&loaded);
+}
