@@ -261,23 +261,24 @@ bool CVokBmp::TintFrom(uint32_t colour, const CVokBmp& source, int32_t sx, int32
     const uint32_t ca = colour >> 24;
     for (int32_t y = 0; y < m_height; ++y) {
         uint8_t* target = m_pixels.get() + static_cast<size_t>(y) * Stride();
-        const int32_t syRow = sy + y;
+        const int64_t syRow = int64_t{sy} + y;
         if (syRow < 0 || syRow >= source.m_height) {
             std::memset(target, 0, static_cast<size_t>(Stride()));
             continue;
         }
-        const uint8_t* sourceRow = source.m_pixels.get() + static_cast<size_t>(syRow) * source.Stride();
-        for (int32_t x = 0; x < m_width; ++x, target += 4) {
-            const int32_t sxColumn = sx + x;
-            if (sxColumn < 0 || sxColumn >= source.m_width) {
-                std::memset(target, 0, 4);
-                continue;
-            }
-            const uint8_t* s = sourceRow + static_cast<size_t>(sxColumn) * 4;
-            target[0] = static_cast<uint8_t>(s[0] * cb >> 8);
-            target[1] = static_cast<uint8_t>(s[1] * cg >> 8);
-            target[2] = static_cast<uint8_t>(s[2] * cr >> 8);
-            target[3] = static_cast<uint8_t>(ca * s[3] >> 8);
+        // Columns the source holds; the rest of the row becomes transparent.
+        const int32_t first = static_cast<int32_t>(std::clamp<int64_t>(-int64_t{sx}, 0, m_width));
+        const int32_t last = static_cast<int32_t>(std::clamp<int64_t>(int64_t{source.m_width} - sx, first, m_width));
+        std::memset(target, 0, static_cast<size_t>(first) * 4);
+        std::memset(target + static_cast<size_t>(last) * 4, 0, static_cast<size_t>(m_width - last) * 4);
+        const uint8_t* s = source.m_pixels.get() + static_cast<size_t>(syRow) * source.Stride() +
+                           (static_cast<ptrdiff_t>(sx) + first) * 4;
+        uint8_t* t = target + static_cast<size_t>(first) * 4;
+        for (int32_t x = first; x < last; ++x, s += 4, t += 4) {
+            t[0] = static_cast<uint8_t>(s[0] * cb >> 8);
+            t[1] = static_cast<uint8_t>(s[1] * cg >> 8);
+            t[2] = static_cast<uint8_t>(s[2] * cr >> 8);
+            t[3] = static_cast<uint8_t>(ca * s[3] >> 8);
         }
     }
     return true;
