@@ -115,10 +115,10 @@ bool KeyFile::Save() const
     Text data(g_key_file_to_data(m_file.get(), &length, nullptr));
     if (!data) return false;
     GError* rawError = nullptr;
-    const auto flags =
-        static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE);
-    const gboolean saved = g_file_set_contents_full(m_path.c_str(), data.get(),
-                                                    static_cast<gssize>(length), flags, 0600, &rawError);
+    // A temporary file in the same folder renamed over the old one: after a crash either the
+    // old or the new contents are there, never a mixture.
+    const gboolean saved = g_file_set_contents_full(m_path.c_str(), data.get(), static_cast<gssize>(length),
+                                                    G_FILE_SET_CONTENTS_CONSISTENT, 0600, &rawError);
     std::unique_ptr<GError, ErrorDeleter> error(rawError);
     return saved != FALSE;
 }

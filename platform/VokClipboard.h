@@ -1,0 +1,48 @@
+#pragma once
+
+#include "native/ui/MessageBox.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+// The number of a clipboard format name, the same for the whole run (registered formats are
+// 0xC000 and above); 0 for an empty name.
+uint32_t VokRegisterClipboardFormat(const char* name);
+
+// Raw clipboard access by registered format number. The caller opens, works and closes; the
+// data of a format is fetched once per opening, so its size and its bytes agree. Data under our
+// format names may come from any program: callers check size and tag before use.
+// User-interface thread only.
+class CVokClipboard {
+public:
+    CVokClipboard() = default;
+    CVokClipboard(const CVokClipboard&) = delete;
+    CVokClipboard& operator=(const CVokClipboard&) = delete;
+    // Closes the clipboard if its user left it open.
+    virtual ~CVokClipboard();
+
+    // The owner window is only recorded; false when already open.
+    bool Open(native::NativeWindow owner = nullptr);
+    // False when it was not open.
+    bool Close();
+    bool IsOpen() const { return m_open; }
+
+    // Needs no opening.
+    bool IsFormatAvailable(uint32_t format);
+    // The size in bytes of the format's data, 0 when there is none or the clipboard is closed.
+    uint32_t GetDataSize(uint32_t format);
+    // Copies count bytes of the format's data. False when closed, when there is no such data,
+    // or when count exceeds the data's size: never more than the data holds is copied.
+    bool GetData(uint32_t format, void* buffer, uint32_t count);
+    // Places or replaces this one format and keeps the others; false when closed or refused.
+    bool SetData(uint32_t format, const void* bytes, uint32_t count);
+
+private:
+    const std::vector<uint8_t>* Fetch(uint32_t format);
+
+    bool m_open = false;
+    native::NativeWindow m_owner = nullptr;
+    std::map<uint32_t, std::optional<std::vector<uint8_t>>> m_fetched;
+};
