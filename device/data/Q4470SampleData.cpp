@@ -42,10 +42,23 @@ bool CQ4470SampleData::Copy(const CQ4470SampleData* other)
 {
     if (other == nullptr) return false;
     if (other == this) return true;
-    CYmAudioData audio;
-    if (!audio.CopyFrom(other)) return false;
-    SwapContents(audio);
+    if (!CopyAudio(*other)) return false;
     return CopyParameters(other);
+}
+
+bool CQ4470SampleData::CopyAudio(const CYmAudioData& other)
+{
+    // A buffer of the same size is reused: loads and receives copy whole banks.
+    if (HasData() && other.HasData() && GetByteCount() == other.GetByteCount() &&
+        GetFrameSize() == other.GetFrameSize()) {
+        CopyFormatFrom(other);
+        if (GetByteCount() > 0) std::memcpy(GetData(), other.GetData(), static_cast<size_t>(GetByteCount()));
+        return true;
+    }
+    CYmAudioData audio;
+    if (!audio.CopyFrom(&other)) return false;
+    SwapContents(audio);
+    return true;
 }
 
 bool CQ4470SampleData::CopyParameters(const CQ4470SampleData* other)
@@ -266,13 +279,21 @@ bool CQ4470SampleData::SetNativeData(const uint8_t* block, const uint8_t* pcm, u
     }
     if (frames > static_cast<uint64_t>(kCapacity)) return false;
 
-    // The new buffer is complete before anything of this sample changes.
     CYmAudioData audio;
     audio.SetSampleRate(kDeviceSampleRate, false);
     audio.SetBitsPerSample(kBitsPerSample, false);
     audio.SetChannels(kChannels, false);
-    if (!audio.SetFrameCount(kCapacity, true)) return false;
-    SwapContents(audio);
+    audio.SetFrameCount(kCapacity, false);
+    if (IsDeviceFormat() && GetFrameCount() == kCapacity) {
+        // The buffer already has the device form: keep it and clear what the frames leave.
+        CopyFormatFrom(audio);
+        const uint64_t used = frames * kFrameSize;
+        std::memset(GetData() + used, 0, static_cast<size_t>(GetByteCount() - used));
+    } else {
+        // The new buffer is complete before anything of this sample changes.
+        if (!audio.Allocate()) return false;
+        SwapContents(audio);
+    }
 
     ResetParameters();
     SetSampleFrames(static_cast<int32_t>(frames));

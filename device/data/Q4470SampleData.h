@@ -149,6 +149,8 @@ public:
 private:
     // 16-bit stereo with a block: the form the unit's PCM is converted from directly.
     bool IsDeviceFormat() const;
+    // The other's format and audio; unchanged when the copy cannot be allocated.
+    bool CopyAudio(const CYmAudioData& other);
     bool IsClipboardBlockAcceptable(const uint8_t* block, size_t size) const;
 
     std::array<int32_t, kSliceCount> m_slices{};

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+#include <cstdlib>
 #include <utility>
+
+void CYmAudioData::FreeBlock::operator()(uint8_t* block) const
+{
+    std::free(block);
+}
 
 void CYmAudioData::Reset()
 {
@@ -92,7 +97,7 @@ bool CYmAudioData::Reallocate()
     }
     const uint64_t bytes = static_cast<uint64_t>(m_frameCount) * static_cast<uint64_t>(m_frameSize);
     if (bytes == m_byteCount && HasData()) return true;
-    std::unique_ptr<uint8_t[]> old = std::move(m_data);
+    BlockPtr old = std::move(m_data);
     const uint64_t oldBytes = m_byteCount;
     if (!AllocateBytes(bytes)) return false;
     if (old != nullptr) std::memcpy(m_data.get(), old.get(), static_cast<size_t>(std::min(oldBytes, bytes)));
@@ -159,6 +164,15 @@ void CYmAudioData::ClearData()
     if (HasData() && m_byteCount > 0) std::memset(m_data.get(), 0, static_cast<size_t>(m_byteCount));
 }
 
+void CYmAudioData::CopyFormatFrom(const CYmAudioData& other)
+{
+    m_channels = other.m_channels;
+    m_sampleRate = other.m_sampleRate;
+    m_bitsPerSample = other.m_bitsPerSample;
+    m_frameSize = other.m_frameSize;
+    m_frameCount = other.m_frameCount;
+}
+
 void CYmAudioData::SwapContents(CYmAudioData& other) noexcept
 {
     std::swap(m_channels, other.m_channels);
@@ -175,8 +189,9 @@ bool CYmAudioData::AllocateBytes(uint64_t bytes)
     m_data.reset();
     m_byteCount = 0;
     if (bytes > kMaxByteCount) return false;
-    // Value-initialised: a new block never carries stale memory.
-    m_data.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]());
+    // Zero-filled: a new block never carries stale memory. calloc also keeps untouched pages of a
+    // large block free until they are written.
+    m_data.reset(static_cast<uint8_t*>(std::calloc(std::max<size_t>(static_cast<size_t>(bytes), 1), 1)));
     if (m_data == nullptr) return false;
     m_byteCount = bytes;
     return true;

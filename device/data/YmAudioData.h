@@ -67,12 +67,20 @@ public:
 
     // Zeroes the whole block.
     void ClearData();
+    // Takes the other's channels, rate, bits, frame size and frame count, keeping this block.
+    // For a caller that then fills a block of the matching size.
+    void CopyFormatFrom(const CYmAudioData& other);
     // Exchanges format and block with other (no allocation, cannot fail).
     void SwapContents(CYmAudioData& other) noexcept;
     // The byte offset of a sample, or -1 when there is no block or an index is out of range.
     int64_t SampleOffset(int32_t frame, int32_t channel) const;
 
 private:
+    struct FreeBlock {
+        void operator()(uint8_t* block) const;
+    };
+    using BlockPtr = std::unique_ptr<uint8_t[], FreeBlock>;
+
     bool AllocateBytes(uint64_t bytes);
 
     int32_t m_channels = kDefaultChannels;
@@ -80,6 +88,6 @@ private:
     int32_t m_bitsPerSample = kDefaultBitsPerSample;
     int32_t m_frameSize = kDefaultBitsPerSample / 8 * kDefaultChannels;
     int32_t m_frameCount = 0;
-    std::unique_ptr<uint8_t[]> m_data;
+    BlockPtr m_data;
     uint64_t m_byteCount = 0;
 };

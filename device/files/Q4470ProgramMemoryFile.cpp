@@ -1,0 +1,74 @@
+// The program memory's "PROG" chunk and the program-memory file (".t5p").
+
+#include "device/Q4470FileException.h"
+#include "device/data/Q4470ProgramMemorySet.h"
+#include "device/files/Q4470DeviceFile.h"
+#include "platform/VokFile.h"
+
+#include <algorithm>
+
+namespace DF = Q4470DeviceFile;
+
+bool CQ4470ProgramMemoryData::SaveChunk(CVokFile* file)
+{
+    if (file == nullptr) return false;
+    DF::WriteChunk(*file, DF::kProgramTag, kDumpSize, DF::Checksum(m_dump.data(), kDumpSize), m_dump.data(),
+                   kDumpSize);
+    return true;
+}
+
+bool CQ4470ProgramMemoryData::LoadChunk(CVokFile* file)
+{
+    if (file == nullptr) return false;
+    const int64_t start = DF::Position(*file);
+    const DF::ChunkHeader header = DF::ReadChunkHeader(*file, DF::kProgramTag);
+    const size_t stored = std::min<size_t>(header.size, kDumpSize);
+    DF::CheckChunkBlocks(header, stored);
+    // Bytes a short payload does not supply are zero; the checksum still covers the whole dump.
+    Dump dump{};
+    DF::ReadExactly(*file, dump.data(), stored);
+    if (DF::Checksum(dump.data(), kDumpSize) != header.checksum) {
+        throw CQ4470FileException(CQ4470FileException::kChecksumMismatch);
+    }
+    DF::SkipChunk(*file, start, header);
+    m_dump = dump;
+    return true;
+}
+
+bool CQ4470ProgramMemorySet::LoadChunks(CVokFile* file)
+{
+    for (int32_t i = 0; i < kMemoryCount; ++i) {
+        CQ4470ProgramMemoryData* memory = Get(i);
+        if (memory == nullptr || !memory->LoadChunk(file)) return false;
+    }
+    return true;
+}
+
+bool CQ4470ProgramMemorySet::SaveChunks(CVokFile* file)
+{
+    for (int32_t i = 0; i < kMemoryCount; ++i) {
+        CQ4470ProgramMemoryData* memory = Get(i);
+        if (memory == nullptr || !memory->SaveChunk(file)) return false;
+    }
+    return true;
+}
+
+bool CQ4470ProgramMemorySet::SaveFile(CVokFile* file)
+{
+    if (file == nullptr) return false;
+    const auto total = static_cast<uint32_t>(GetFileSize());
+    if (!DF::WriteFileHeader(*file, DF::HeaderFor(DF::Kind::kProgramMemories, total))) {
+        throw CQ4470FileException(CQ4470FileException::kWriteFailed);
+    }
+    return SaveChunks(file);
+}
+
+bool CQ4470ProgramMemorySet::LoadFile(CVokFile* file)
+{
+    if (file == nullptr) return false;
+    DF::ReadFileHeader(*file, DF::Kind::kProgramMemories);
+    // Read into a fresh set: a failure leaves this one as it was.
+    CQ4470ProgramMemorySet loaded;
+    if (!loaded.LoadChunks(file)) return false;
+    return Copy(&loaded);
+}
