@@ -48,7 +48,7 @@ bool CQ4470SampleData::LoadChunk(CVokFile* file)
     const uint64_t pcmSize = signedSize > 0 ? static_cast<uint64_t>(signedSize) : 0;
     // Bounded by what a sample can hold and by what the file holds before anything is allocated.
     if (pcmSize > static_cast<uint64_t>(kCapacity) * kFrameSize) {
-        throw CQ4470FileException(CQ4470FileException::kWrongFormat);
+        throw CQ4470FileException(CQ4470FileException::kSetSampleDataFailed);
     }
     DF::CheckChunkBlocks(header, kNativeParameterSize + pcmSize);
     if (pcmSize > DF::BytesRemaining(*file)) throw CQ4470FileException(CQ4470FileException::kReadFailed);
