@@ -25,8 +25,9 @@ void EventLoop::SourceDeleter::operator()(GSource* source) const
 
 EventLoop& EventLoop::Instance()
 {
-    static EventLoop loop;
-    return loop;
+    // Never destroyed: windows and timers of other static objects may still go at exit.
+    static EventLoop* const loop = new EventLoop;
+    return *loop;
 }
 
 EventLoop::EventLoop() : m_uiThread(std::this_thread::get_id())
