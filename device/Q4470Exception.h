@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CYmWindow;
+
 // The editor's exceptions: each maps its code to a message index of CQ4470MessageBox.
 class CQ4470Exception : public CYmException {
 public:
@@ -13,4 +15,11 @@ public:
     int ShowAlert() override;
     // The message index for a code; 0 ("internal error") here.
     virtual uint32_t GetMessageIndex(int32_t code) const;
+
+    // The window that owns the alerts: the host's main window once the host exists. Without a
+    // provider the boxes have no owner.
+    static void SetOwnerProvider(CYmWindow* (*provider)());
+
+private:
+    static CYmWindow* (*s_ownerProvider)();
 };

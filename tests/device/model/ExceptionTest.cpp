@@ -37,3 +37,37 @@ TEST(YmException, BaseShowsNothing)
 }
 
 }  // namespace
+
+#include "device/Q4470MessageBox.h"
+#include "native/core/UiLanguage.h"
+#include "native/ui/ScriptedMessageBox.h"
+
+namespace {
+
+TEST(Q4470Exception, ShowAlertShowsTheCodesMessageAsAnError)
+{
+    native::ScriptedMessageBox box(native::MessageAnswer::kOk);
+    native::ScopedMessageBoxBackend installed(box);
+    native::ScopedUiLanguage english(native::UiLanguage::kEnglish);
+    const struct { int32_t code; bool midi; uint32_t index; } cases[] = {
+        {CQ4470FileException::kChecksumMismatch, false, 7},
+        {CQ4470MidiException::kTimeout, true, 20},
+        {99, false, 0},
+    };
+    for (const auto& c : cases) {
+        box.Forget();
+        const int result = c.midi ? CQ4470MidiException(c.code).ShowAlert() : CQ4470FileException(c.code).ShowAlert();
+        EXPECT_EQ(result, 1);
+        ASSERT_EQ(box.Shown().size(), 1u);
+        EXPECT_EQ(box.Last().caption, "ZT5+ Editor");
+        EXPECT_EQ(box.Last().text, CQ4470MessageBox::TextOf(c.index));
+        EXPECT_FALSE(box.Last().text.empty());
+        if (c.index == 7) {
+            EXPECT_EQ(box.Last().text, "Checksum error.");
+        }
+        EXPECT_EQ(box.Last().buttons, native::MessageButtons::kOk);
+        EXPECT_EQ(box.Last().icon, native::MessageIcon::kError);
+    }
+}
+
+}  // namespace
