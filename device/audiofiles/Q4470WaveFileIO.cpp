@@ -1,0 +1,202 @@
+#include "device/audiofiles/Q4470WaveFileIO.h"
+
+#include "device/Q4470FileException.h"
+#include "device/YmTypeTag.h"
+#include "device/audiofiles/AudioChunkReader.h"
+#include "device/audiofiles/AudioFileBytes.h"
+#include "device/audiofiles/PcmConversion.h"
+#include "device/audiofiles/TempoGuess.h"
+#include "device/data/Q4470SampleData.h"
+#include "platform/VokFile.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kRiff = MakeTypeTag("RIFF");
+constexpr uint32_t kWave = MakeTypeTag("WAVE");
+constexpr uint32_t kFmt = MakeTypeTag("fmt ");
+constexpr uint32_t kData = MakeTypeTag("data");
+constexpr uint32_t kAcid = MakeTypeTag("acid");
+
+constexpr uint16_t kPcmFormatTag = 1;
+constexpr size_t kFmtReadSize = 16;
+constexpr size_t kAcidReadSize = 24;
+constexpr size_t kAcidBeatsOffset = 12;
+constexpr size_t kHeaderSize = 44;
+
+[[noreturn]] void Fail(int32_t code)
+{
+    throw CQ4470FileException(code);
+}
+
+// Clears the call's file and sample however the call ends.
+template <typename T>
+class CallScope {
+public:
+    CallScope(T*& slot, T* value) : m_slot(slot) { m_slot = value; }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+    ~CallScope() { m_slot = nullptr; }
+
+private:
+    T*& m_slot;
+};
+
+}  // namespace
+
+struct CQ4470WaveFileIO::Format {
+    bool seen = false;
+    PcmLayout layout;
+    int32_t sampleRate = CQ4470SampleData::kDeviceSampleRate;
+};
+
+struct CQ4470WaveFileIO::DataChunk {
+    bool seen = false;
+    int64_t start = 0;
+    uint64_t size = 0;  // what the file holds of it
+};
+
+bool CQ4470WaveFileIO::Read(CQ4470SampleData* sample, CVokFile* file)
+{
+    if (file == nullptr || sample == nullptr) return false;
+    CallScope<CVokFile> fileScope(m_file, file);
+    CallScope<CQ4470SampleData> sampleScope(m_sample, sample);
+    m_fileFrameCount = 0;
+    m_acidFlag = 0;
+    m_acidBeats = 0;
+
+    AudioChunkReader reader(*file, AudioChunkReader::ByteOrder::kLittle);
+    uint8_t header[12] = {};
+    if (reader.ReadFormHeader(header) < sizeof header) Fail(CQ4470FileException::kReadFailed);
+    if (ReadChunkId(header) != kRiff || ReadChunkId(header + 8) != kWave) Fail(CQ4470FileException::kWrongFormat);
+    m_riffSize = ReadLittleEndian32(header + 4);
+
+    Format format;
+    DataChunk data;
+    ReadChunks(reader, format, data);
+    ReadData(reader, format, data);
+    DetectBpm();
+    m_sample->UpdateLength();
+    return true;
+}
+
+void CQ4470WaveFileIO::ReadChunks(AudioChunkReader& reader, Format& format, DataChunk& data)
+{
+    AudioChunkReader::Chunk chunk;
+    while (reader.Next(chunk)) {
+        if (chunk.id == kFmt && !data.seen) {
+            uint8_t fields[kFmtReadSize] = {};  // fields missing from a short chunk count as 0
+            const size_t wanted = std::min<uint64_t>(chunk.size, kFmtReadSize);
+            if (reader.ReadAt(chunk.dataStart, fields, wanted) != wanted) Fail(CQ4470FileException::kReadFailed);
+            const uint16_t tag = ReadLittleEndian16(fields);
+            const uint16_t channels = ReadLittleEndian16(fields + 2);
+            const uint32_t rate = ReadLittleEndian32(fields + 4);
+            const uint16_t bits = ReadLittleEndian16(fields + 14);
+            if (tag != kPcmFormatTag) Fail(CQ4470FileException::kUnsupportedWaveFormat);
+            if (rate != 48000 && rate != 44100) Fail(CQ4470FileException::kUnsupportedSampleRate);
+            if (channels != 1 && channels != 2) Fail(CQ4470FileException::kUnsupportedChannelCount);
+            if (bits != 8 && bits != 16 && bits != 24) Fail(CQ4470FileException::kUnsupportedBitsPerSample);
+            format.seen = true;
+            format.layout = PcmLayout{bits, channels, false};
+            format.sampleRate = static_cast<int32_t>(rate);
+        } else if (chunk.id == kData && !data.seen) {
+            // Without its format the PCM cannot be read.
+            if (!format.seen) Fail(CQ4470FileException::kWrongFormat);
+            data = DataChunk{true, chunk.dataStart, chunk.available};
+        } else if (chunk.id == kAcid) {
+            ReadAcid(reader, chunk);
+        }
+    }
+}
+
+void CQ4470WaveFileIO::ReadAcid(AudioChunkReader& reader, const AudioChunkReader::Chunk& chunk)
+{
+    // The beat count at offset 12; the tempo at offset 20 is not used. A chunk shorter than 24
+    // bytes, or one the file cuts short, is ignored.
+    uint8_t fields[kAcidReadSize] = {};
+    if (chunk.size < kAcidReadSize || reader.ReadAt(chunk.dataStart, fields, kAcidReadSize) != kAcidReadSize) return;
+    const int32_t beats = static_cast<int32_t>(ReadLittleEndian32(fields + kAcidBeatsOffset));
+    if (std::find(CQ4470SampleData::kBeatCounts.begin(), CQ4470SampleData::kBeatCounts.end(), beats) ==
+        CQ4470SampleData::kBeatCounts.end()) {
+        return;
+    }
+    m_acidFlag = 1;
+    m_acidBeats = beats;
+}
+
+void CQ4470WaveFileIO::ReadData(AudioChunkReader& reader, const Format& format, const DataChunk& data)
+{
+    CYmAudioData buffer;
+    const int32_t frameSize = format.layout.FrameSize();
+    const uint64_t maxFrames = static_cast<uint64_t>(MaxImportFrames(format.sampleRate));
+    const uint64_t bytes = data.seen ? std::min(maxFrames * static_cast<uint64_t>(frameSize), data.size) : 0;
+    const size_t frames = static_cast<size_t>(bytes / static_cast<uint64_t>(frameSize));
+    m_fileFrameCount = data.seen ? static_cast<uint32_t>(data.size / static_cast<uint64_t>(frameSize)) : 0;
+
+    std::vector<uint8_t> pcm;
+    try {
+        pcm.resize(static_cast<size_t>(bytes));
+    } catch (const std::bad_alloc&) {
+        Fail(CQ4470FileException::kOutOfMemory);
+    }
+    // The PCM in one read, converted afterwards into the sample's form.
+    if (reader.ReadAt(data.start, pcm.data(), pcm.size()) != pcm.size()) Fail(CQ4470FileException::kReadFailed);
+    PrepareBuffer(buffer, format.sampleRate);
+    ConvertToStereo16(pcm.data(), frames, format.layout, buffer.GetData());
+    CommitBuffer(*m_sample, buffer, static_cast<int32_t>(frames));
+}
+
+void CQ4470WaveFileIO::DetectBpm()
+{
+    if (m_sample == nullptr) return;
+    const int32_t rate = m_sample->GetSampleRate();
+    TempoGuess tempo;
+    if (m_acidFlag != 0) {
+        m_sample->SetBeats(m_acidBeats);
+        // Without frames there is no length to take a tempo from.
+        tempo = TempoFromBeats(m_acidBeats, m_sample->GetSampleFrames(), rate);
+        if (tempo.found) m_sample->SetTempo(tempo.bpm);
+        return;
+    }
+    tempo = GuessTempo(m_fileFrameCount, rate);
+    if (!tempo.found) return;
+    m_sample->SetTempo(tempo.bpm);
+    m_sample->SetBeats(tempo.beats);
+}
+
+bool CQ4470WaveFileIO::Write(CVokFile* file, CQ4470SampleData* sample)
+{
+    if (file == nullptr || sample == nullptr) return false;
+    CallScope<CVokFile> fileScope(m_file, file);
+    CallScope<CQ4470SampleData> sampleScope(m_sample, sample);
+
+    const uint32_t frameSize = static_cast<uint32_t>(sample->GetFrameSize());
+    const uint32_t dataSize = static_cast<uint32_t>(FramesToWrite(*sample)) * frameSize;
+    const uint32_t pad = dataSize & 1;
+    uint8_t header[kHeaderSize] = {};
+    WriteBigEndian32(header, kRiff);
+    WriteLittleEndian32(header + 4, dataSize + pad + 36);
+    WriteBigEndian32(header + 8, kWave);
+    WriteBigEndian32(header + 12, kFmt);
+    WriteLittleEndian32(header + 16, 16);
+    WriteLittleEndian16(header + 20, kPcmFormatTag);
+    WriteLittleEndian16(header + 22, static_cast<uint32_t>(sample->GetChannels()));
+    WriteLittleEndian32(header + 24, static_cast<uint32_t>(sample->GetSampleRate()));
+    WriteLittleEndian32(header + 28, static_cast<uint32_t>(sample->GetSampleRate()) * frameSize);
+    WriteLittleEndian16(header + 32, frameSize);
+    WriteLittleEndian16(header + 34, static_cast<uint32_t>(sample->GetBitsPerSample()));
+    WriteBigEndian32(header + 36, kData);
+    WriteLittleEndian32(header + 40, dataSize);
+
+    WriteAll(*file, header, 12);
+    WriteAll(*file, header + 12, 24);
+    WriteAll(*file, header + 36, 8);
+    // The buffer holds little-endian interleaved PCM: the file's own form.
+    WriteAll(*file, sample->GetData(), dataSize);
+    const uint8_t zero = 0;
+    if (pad != 0) WriteAll(*file, &zero, 1);
+    return true;
+}

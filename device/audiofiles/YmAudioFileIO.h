@@ -1,0 +1,39 @@
+#pragma once
+
+#include "framework/YmObject.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class CVokFile;
+class CYmAudioData;
+class CQ4470SampleData;
+
+// Base of the audio file readers and writers: reads a file into a sample bank and writes a
+// sample bank as a file, through a file the caller has opened. Failures inside are thrown as
+// CQ4470FileException; a failed read leaves the sample as it was.
+class CYmAudioFileIO : public CYmObject {
+public:
+    ~CYmAudioFileIO() override = default;
+
+    // False without a sample or a file; true when the sample holds the file's audio.
+    virtual bool Read(CQ4470SampleData* sample, CVokFile* file);
+    // False without a file or a sample; true when the whole file was written.
+    virtual bool Write(CVokFile* file, CQ4470SampleData* sample);
+
+protected:
+    // The frames a read keeps at a rate: trunc(rate x 13.994666666666667), the 671,744 frames
+    // of the unit's memory at 48 kHz (617,164 at 44.1 kHz).
+    static int32_t MaxImportFrames(int32_t sampleRate);
+
+    // A buffer of the sample's form (16-bit stereo, the whole capacity, zeroed) at the rate;
+    // throws the out-of-memory code when it cannot be had.
+    static void PrepareBuffer(CYmAudioData& buffer, int32_t sampleRate);
+    // Gives the sample the prepared buffer, its parameters' defaults and its recorded frames.
+    static void CommitBuffer(CQ4470SampleData& sample, CYmAudioData& buffer, int32_t frames);
+
+    // Writes every byte or throws the write-failed code.
+    static void WriteAll(CVokFile& file, const void* bytes, size_t count);
+    // The frames a writer writes: the play length, within what the buffer holds.
+    static int32_t FramesToWrite(const CQ4470SampleData& sample);
+};
