@@ -19,6 +19,8 @@ namespace {
 constexpr size_t kBlockFrames = 32768;
 constexpr size_t kCoefficientAlignment = 32;
 constexpr size_t kStrideMultiple = 8;
+// The eight-output groups are built only while they take at most this many floats (2 MiB).
+constexpr size_t kGroupBudget = size_t{1} << 19;
 
 // Flushes denormal results to zero (and, when asked, reads denormal inputs as zero) for the
 // lifetime of the object, then restores the caller's floating-point control word.
@@ -75,6 +77,14 @@ uint64_t CeilDivide(uint64_t numerator, uint64_t denominator)
 void CFsConverter::AlignedDelete::operator()(float* block) const
 {
     ::operator delete[](block, std::align_val_t{kCoefficientAlignment});
+}
+
+CFsConverter::AlignedFloats CFsConverter::AllocateFloats(size_t count)
+{
+    float* block = static_cast<float*>(
+        ::operator new[](count * sizeof(float), std::align_val_t{kCoefficientAlignment}));
+    std::fill_n(block, count, 0.0f);
+    return AlignedFloats(block);
 }
 
 CFsConverter::CFsConverter(int32_t channels, int32_t mode)
@@ -134,6 +144,9 @@ void CFsConverter::ClearTables()
     m_bankCoefficients.reset();
     m_bankOffsets.clear();
     m_bankCounts.clear();
+    m_groups.reset();
+    m_groupOffsets.clear();
+    m_groupWidths.clear();
     m_bank = FsPolyphaseBank{};
     for (std::vector<float>& window : m_windows)
         window.clear();
@@ -173,10 +186,7 @@ void CFsConverter::BuildTables(int32_t taps)
     }
     const size_t stride = std::max<size_t>(
         kStrideMultiple, (longest + kStrideMultiple - 1) / kStrideMultiple * kStrideMultiple);
-    const size_t total = stride * static_cast<size_t>(m_up);
-    m_bankCoefficients.reset(static_cast<float*>(
-        ::operator new[](total * sizeof(float), std::align_val_t{kCoefficientAlignment})));
-    std::fill_n(m_bankCoefficients.get(), total, 0.0f);
+    m_bankCoefficients = AllocateFloats(stride * static_cast<size_t>(m_up));
     for (int32_t phase = 0; phase < m_up; ++phase) {
         const uint32_t count = m_bankCounts[phase];
         for (uint32_t tap = 0; tap < count; ++tap)
@@ -191,9 +201,64 @@ void CFsConverter::BuildTables(int32_t taps)
     const int32_t common = std::gcd(m_up, m_down);
     m_bank.period = static_cast<uint32_t>(m_up / common);
     m_bank.periodInputs = static_cast<uint32_t>(m_down / common);
+    BuildGroups();
 
     for (std::vector<float>& window : m_windows)
         window.assign(k - 1 + kBlockFrames, 0.0f);
+}
+
+// For each phase s of a group's first output: lane l is the output at s + l M, its newest input
+// d = (s + l M) / L after the first output's, its phase (s + l M) % L. Its taps, newest first, meet
+// the inputs d, d - 1, ...; the group's rows run from the oldest input any lane needs to the
+// newest (lane 7's).
+void CFsConverter::BuildGroups()
+{
+    const uint64_t up = static_cast<uint64_t>(m_up);
+    const uint64_t down = static_cast<uint64_t>(m_down);
+    const size_t taps = static_cast<size_t>(m_taps);
+    std::vector<int64_t> oldest(up), newest(up);
+    size_t widest = 0;
+    for (uint64_t s = 0; s < up; ++s) {
+        oldest[s] = 0;
+        for (uint64_t lane = 0; lane < kFsGroupOutputs; ++lane) {
+            const uint64_t position = s + lane * down;
+            const int64_t input = static_cast<int64_t>(position / up);
+            const uint32_t count = m_bankCounts[position % up];
+            if (count != 0)
+                oldest[s] = std::min(oldest[s], input - static_cast<int64_t>(count) + 1);
+            newest[s] = input;
+        }
+        widest = std::max(widest, static_cast<size_t>(newest[s] - oldest[s] + 1));
+    }
+    const size_t stride = widest * kFsGroupOutputs;
+    if (stride > kGroupBudget / up)
+        return;
+
+    m_groups = AllocateFloats(stride * up);
+    m_groupOffsets.resize(up);
+    m_groupWidths.resize(up);
+    for (uint64_t s = 0; s < up; ++s) {
+        float* group = m_groups.get() + s * stride;
+        for (uint64_t lane = 0; lane < kFsGroupOutputs; ++lane) {
+            const uint64_t position = s + lane * down;
+            const int64_t input = static_cast<int64_t>(position / up);
+            const size_t phase = static_cast<size_t>(position % up);
+            for (uint32_t tap = 0; tap < m_bankCounts[phase]; ++tap) {
+                const size_t row = static_cast<size_t>(input - tap - oldest[s]);
+                group[row * kFsGroupOutputs + lane] = m_phaseTables[phase * taps + tap];
+            }
+        }
+        m_groupOffsets[s] = static_cast<uint32_t>(oldest[s] + static_cast<int64_t>(taps) - 1);
+        m_groupWidths[s] = static_cast<uint32_t>(newest[s] - oldest[s] + 1);
+    }
+    const uint64_t groupStep = kFsGroupOutputs * down;
+    const uint64_t groupPeriod = up / std::gcd(groupStep % up, up);
+    m_bank.groups = m_groups.get();
+    m_bank.groupOffsets = m_groupOffsets.data();
+    m_bank.groupWidths = m_groupWidths.data();
+    m_bank.groupStride = stride;
+    m_bank.groupPeriod = static_cast<uint32_t>(groupPeriod);
+    m_bank.groupPeriodInputs = static_cast<uint32_t>(groupPeriod * groupStep / up);
 }
 
 void CFsConverter::Reset()

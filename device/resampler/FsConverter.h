@@ -91,9 +91,12 @@ private:
         void operator()(float* block) const;
     };
     using AlignedFloats = std::unique_ptr<float[], AlignedDelete>;
+    // Zeroed, aligned for the vector kernels.
+    static AlignedFloats AllocateFloats(size_t count);
 
     void ClearTables();
     void BuildTables(int32_t taps);
+    void BuildGroups();
     size_t Run(const float* const* inputs, float* const* outputs, uint64_t frames,
                uint64_t maxOutputs, bool vector);
     void LoadBlock(const float* const* inputs, size_t offset, size_t frames);
@@ -115,6 +118,9 @@ private:
     AlignedFloats m_bankCoefficients;  // non-zero taps of each phase, oldest input first
     std::vector<uint32_t> m_bankOffsets;
     std::vector<uint32_t> m_bankCounts;
+    AlignedFloats m_groups;  // eight outputs at once, for the kernels that use them
+    std::vector<uint32_t> m_groupOffsets;
+    std::vector<uint32_t> m_groupWidths;
     FsPolyphaseBank m_bank;
 
     // Per channel: K - 1 samples of history followed by the block being converted.

@@ -22,7 +22,23 @@ struct FsPolyphaseBank {
     // outputs o and o + period share their coefficients, their inputs `periodInputs` apart.
     uint32_t period = 1;
     uint32_t periodInputs = 1;
+
+    // The same filter for eight consecutive outputs at once (absent when it would be too large).
+    // For each phase s of the first of eight outputs, group s is `groupWidths[s]` rows of eight
+    // coefficients, one column per output: row j multiplies window[i + groupOffsets[s] + j], i the
+    // newest input of the first output. A column holds its output's taps, oldest first, at the rows
+    // of their inputs and zeros elsewhere, so that each output's sum runs over its own taps in the
+    // same order as a single output's. Groups recur every `groupPeriod` groups, their inputs
+    // `groupPeriodInputs` apart.
+    const float* groups = nullptr;
+    const uint32_t* groupOffsets = nullptr;
+    const uint32_t* groupWidths = nullptr;
+    size_t groupStride = 0;  // floats from one group to the next
+    uint32_t groupPeriod = 1;
+    uint32_t groupPeriodInputs = 1;
 };
+
+constexpr uint32_t kFsGroupOutputs = 8;
 
 // Computes `count` outputs for every channel, the first at up-sampled position `position`, the
 // following ones M apart, and writes them to outputs[c][0 .. count). The windows must reach the
@@ -36,12 +52,15 @@ void FsKernelPortable(const FsPolyphaseBank& bank, const float* const* windows,
                       float* const* outputs, size_t channels, uint64_t position, size_t count);
 
 #if defined(__x86_64__) || defined(__i386__)
-// The vector kernels compute up to four outputs of one phase (a period apart) for two channels at
-// once, so that each coefficient is loaded once for eight sums.
-// Four lanes, multiply then add; the lanes combine as (0 + 2) + (1 + 3).
+// The SSE2 kernel computes up to four outputs of one phase (a period apart) for two channels at
+// once, so that each coefficient is loaded once for eight sums; four lanes, multiply then add, the
+// lanes combined as (0 + 2) + (1 + 3).
 void FsKernelSse2(const FsPolyphaseBank& bank, const float* const* windows, float* const* outputs,
                   size_t channels, uint64_t position, size_t count);
-// Eight lanes, fused multiply-add.
+// Eight lanes, fused multiply-add. With the groups of the bank, eight consecutive outputs fill
+// the eight lanes, each input broadcast to all of them, up to four groups of one phase for two
+// channels at once; each output is then one running fused sum over its taps, oldest first.
+// Without them, it runs like the SSE2 kernel.
 void FsKernelAvx2Fma(const FsPolyphaseBank& bank, const float* const* windows,
                      float* const* outputs, size_t channels, uint64_t position, size_t count);
 #endif

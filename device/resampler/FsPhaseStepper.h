@@ -5,15 +5,21 @@
 #include "device/resampler/FsConverterKernels.h"
 
 // Walks the outputs of a block: the newest input index and the phase of each output, the outputs
-// being M up-sampled samples apart. Replaces a division per output by a carry.
+// being M up-sampled samples apart (or `step` apart, for groups of outputs). Replaces a division
+// per output by a carry.
 class CFsPhaseStepper {
 public:
     CFsPhaseStepper(const FsPolyphaseBank& bank, uint64_t position)
-        : m_input(position / bank.up),
-          m_phase(static_cast<uint32_t>(position % bank.up)),
-          m_up(bank.up),
-          m_whole(bank.down / bank.up),
-          m_rest(bank.down % bank.up)
+        : CFsPhaseStepper(bank.up, bank.down, position)
+    {
+    }
+
+    CFsPhaseStepper(uint32_t up, uint64_t step, uint64_t position)
+        : m_input(position / up),
+          m_phase(static_cast<uint32_t>(position % up)),
+          m_up(up),
+          m_whole(step / up),
+          m_rest(static_cast<uint32_t>(step % up))
     {
     }
 
@@ -34,6 +40,6 @@ private:
     uint64_t m_input;
     uint32_t m_phase;
     uint32_t m_up;
-    uint32_t m_whole;
+    uint64_t m_whole;
     uint32_t m_rest;
 };

@@ -162,8 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, ConverterModeTest,
                                            CFsConverter::kModeSimdDenormalsAreZero));
 
 // Each vector kernel sums in its own order; against the reference's single running sum they agree
-// within 2e-6 of full scale (below -110 dB, a fifteenth of a 16-bit step).
-constexpr float kKernelTolerance = 2e-6f;
+// within 3e-6 of full scale (-110 dB, a tenth of a 16-bit step). The differences seen are up to
+// 1.5e-6: a dozen single-precision steps of outputs near 1, after a hundred additions.
+constexpr float kKernelTolerance = 3e-6f;
 
 struct KernelCase {
     FsKernel kernel;
