@@ -278,7 +278,8 @@ void ExtCtrlList(cairo_t* context, const FontFaces& fonts, int w, int h)
         cairo_set_line_width(context, 2.0);
         cairo_stroke(context);
     }
-    PanelLabel(context, fonts, 52, 127, "FX DEPTH", Align::kRight);
+    PanelLabel(context, fonts, 52, 123, "FX", Align::kRight);
+    PanelLabel(context, fonts, 52, 132, "DEPTH", Align::kRight);
     Recess(context, 72, 139, 5, 44, 2.0);
     KeyCap(context, 64, 151, 21, 10);
     FillRect(context, 66, 156, 17, 1, palette::kAccent);
