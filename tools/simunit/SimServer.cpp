@@ -116,9 +116,9 @@ int Server::Run()
                 }
             }
         }
-        if (descriptors[1].revents & POLLIN) Accept();
+        // Only the clients that were polled; a new one joins after them.
         size_t i = 2;
-        for (auto it = m_clients.begin(); it != m_clients.end(); ++i) {
+        for (auto it = m_clients.begin(); it != m_clients.end() && i < descriptors.size(); ++i) {
             if (descriptors[i].revents != 0 && !ReadFrom(**it)) {
                 m_log.Line("connection closed");
                 it = m_clients.erase(it);
@@ -126,6 +126,7 @@ int Server::Run()
                 ++it;
             }
         }
+        if (descriptors[1].revents & POLLIN) Accept();
     }
 }
 

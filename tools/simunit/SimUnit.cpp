@@ -19,6 +19,25 @@ std::string Describe(Step step, const Bytes& message)
     return text + ": " + Hex(message);
 }
 
+std::string ReplyName(const Bytes& reply)
+{
+    if (reply.size() >= 5 && reply[1] == 0x7E) return "identity";
+    if (reply.size() < 7 || reply[1] != 0x42) return "message";
+    switch (reply[6]) {
+    case 0x21: return "accepted";
+    case 0x22: return "refused";
+    case 0x27: return "asks for sample data";
+    case 0x28: return "busy (USB mode or SD card)";
+    case 0x29: return "recording";
+    case 0x01: return "status";
+    case 0x51: return "global dump";
+    case 0x4C: return "program dump";
+    case 0x4E: return "sample header dump";
+    case 0x4F: return "sample data dump";
+    default: return "message";
+    }
+}
+
 // Inserts one data byte before the closing F7.
 void Lengthen(Bytes& message)
 {
@@ -93,13 +112,18 @@ std::vector<Reply> Unit::Receive(const Bytes& message)
 std::vector<Reply> Unit::Answer(Step step, const Bytes& message, const Fault* fault)
 {
     FaultKind kind = fault != nullptr ? fault->kind : FaultKind::Silence;
-    if (fault != nullptr) m_log.Line("fault at " + std::string(StepName(step)));
+    auto sent = [this](const Reply& reply) {
+        m_log.Line("-> " + ReplyName(reply.bytes) + ", " + std::to_string(reply.bytes.size()) + " bytes: " +
+                   Hex(reply.bytes) + (reply.stallAfter ? " (then stalls)" : ""));
+        return std::vector<Reply>{reply};
+    };
     if (fault != nullptr) {
+        m_log.Line("fault at " + std::string(StepName(step)));
         switch (kind) {
-        case FaultKind::Silence: return {};
-        case FaultKind::Busy: return {{Status(kBusy)}};
-        case FaultKind::Recording: return {{Status(kRecording)}};
-        case FaultKind::Refuse: return {{Status(kRefused)}};
+        case FaultKind::Silence: m_log.Line("-> nothing"); return {};
+        case FaultKind::Busy: return sent({Status(kBusy)});
+        case FaultKind::Recording: return sent({Status(kRecording)});
+        case FaultKind::Refuse: return sent({Status(kRefused)});
         default: break;
         }
     }
@@ -123,7 +147,10 @@ std::vector<Reply> Unit::Answer(Step step, const Bytes& message, const Fault* fa
     }
 
     std::vector<Reply> replies;
-    if (fault != nullptr && kind == FaultKind::Unprompted) replies = Unprompted();
+    if (fault != nullptr && kind == FaultKind::Unprompted) {
+        replies = Unprompted();
+        for (const Reply& extra : replies) m_log.Line("-> unprompted " + ReplyName(extra.bytes) + ": " + Hex(extra.bytes));
+    }
     Reply last{reply};
     if (fault != nullptr) {
         size_t half = reply.size() / 2;
@@ -144,8 +171,7 @@ std::vector<Reply> Unit::Answer(Step step, const Bytes& message, const Fault* fa
             break;
         }
     }
-    m_log.Line("-> " + std::to_string(last.bytes.size()) + " bytes: " + Hex(last.bytes) +
-               (last.stallAfter ? " (then stalls)" : ""));
+    sent(last);
     replies.push_back(std::move(last));
     return replies;
 }
