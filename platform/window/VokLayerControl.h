@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/VokRect.h"
+#include "platform/window/VokListeners.h"
+
+class CVokWindowLayer;
+
+// What a window layer needs of the controls it lists: their place, state and input faces. The
+// control base of the control library derives from it.
+class CVokLayerControl : public CVokMouseListener,
+                         public CVokKeyListener,
+                         public CVokKeyFocusListener,
+                         public CVokDragListener {
+public:
+    ~CVokLayerControl() override = default;
+
+    // Position and size on the owner layer (right and bottom exclusive).
+    virtual const CVokRect& GetRect() const = 0;
+    virtual bool IsVisible() const = 0;
+    virtual bool IsEnabled() const = 0;
+    virtual void SetOwnerLayer(CVokWindowLayer* layer) = 0;
+    virtual void SetDirty(bool dirty) = 0;
+    virtual void Redraw(bool force, bool compose) = 0;
+    virtual void ReleaseKeyFocus() = 0;
+    virtual void OnRemovedFromLayer(CVokWindowLayer* layer) = 0;
+
+    // Kept by the layer's drag routing: whether the drag is over this control now.
+    bool IsDragInside() const { return m_dragInside; }
+    void SetDragInside(bool inside) { m_dragInside = inside; }
+
+private:
+    bool m_dragInside = false;
+};
