@@ -67,6 +67,17 @@ FsKernelFunction KernelFunction(FsKernel kernel)
     }
 }
 
+// Every channel needs its input, and its output as soon as the block completes an output.
+bool HasBuffers(const float* const* inputs, float* const* outputs, size_t channels, bool writes)
+{
+    if (inputs == nullptr || (writes && outputs == nullptr))
+        return false;
+    for (size_t c = 0; c < channels; ++c)
+        if (inputs[c] == nullptr || (writes && outputs[c] == nullptr))
+            return false;
+    return true;
+}
+
 uint64_t CeilDivide(uint64_t numerator, uint64_t denominator)
 {
     return numerator / denominator + (numerator % denominator != 0 ? 1 : 0);
@@ -284,7 +295,8 @@ size_t CFsConverter::Process(const float* const* inputs, float* const* outputs, 
 {
     if (m_mode != kModeScalar)
         return ProcessSimd(inputs, outputs, frames, m_mode == kModeSimdDenormalsAreZero);
-    if (!m_ready || frames == 0 || inputs == nullptr || outputs == nullptr)
+    if (!m_ready || frames == 0 ||
+        !HasBuffers(inputs, outputs, static_cast<size_t>(m_channels), GetOutputCount(frames) != 0))
         return 0;
     const size_t written = Run(inputs, outputs, frames, std::numeric_limits<uint64_t>::max(), false);
     m_inputFrames += frames;
@@ -295,7 +307,8 @@ size_t CFsConverter::Process(const float* const* inputs, float* const* outputs, 
 size_t CFsConverter::ProcessSimd(const float* const* inputs, float* const* outputs, size_t frames,
                                  bool denormalsAreZero)
 {
-    if (!m_ready || frames == 0 || inputs == nullptr || outputs == nullptr)
+    if (!m_ready || frames == 0 ||
+        !HasBuffers(inputs, outputs, static_cast<size_t>(m_channels), GetOutputCount(frames) != 0))
         return 0;
     CFsFlushToZeroScope scope(denormalsAreZero);
     const size_t written = Run(inputs, outputs, frames, std::numeric_limits<uint64_t>::max(), true);
@@ -326,6 +339,9 @@ size_t CFsConverter::Flush(float* const* outputs)
     const uint64_t remaining = GetFlushCount();
     if (remaining == 0 || outputs == nullptr)
         return 0;
+    for (int32_t c = 0; c < m_channels; ++c)
+        if (outputs[c] == nullptr)
+            return 0;
     // Enough silent frames to complete the last output, which lies (remaining - 1) * M further on.
     const uint64_t lastPosition = m_phase + (remaining - 1) * static_cast<uint64_t>(m_down);
     const uint64_t silence = lastPosition / static_cast<uint64_t>(m_up) + 1;

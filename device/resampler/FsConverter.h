@@ -45,7 +45,8 @@ public:
     // would need more than 1024 taps.
     virtual bool Setup(int32_t taps, int32_t rate, int32_t cutoff, int32_t up, int32_t down);
     // Consumes `frames` frames of every channel and writes the outputs they complete, returning
-    // their number (GetOutputCount(frames) beforehand tells it). 0 without a filter.
+    // their number (GetOutputCount(frames) beforehand tells it). Consumes nothing and returns 0
+    // without a filter or without a buffer it needs (outputs may be null while none completes).
     virtual size_t Process(const float* const* inputs, float* const* outputs, size_t frames);
     // Starts a new stream with the same tables: silent history, output 0 next.
     virtual void Reset();

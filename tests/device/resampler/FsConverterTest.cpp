@@ -154,6 +154,10 @@ TEST_P(ConverterModeTest, RefusesMissingBuffers)
     EXPECT_EQ(converter.Process(nullptr, out, 100), 0u);
     EXPECT_EQ(converter.Process(in, nullptr, 100), 0u);
     EXPECT_EQ(converter.Process(in, out, 0), 0u);
+    const float* missingInput[1] = {nullptr};
+    float* missingOutput[1] = {nullptr};
+    EXPECT_EQ(converter.Process(missingInput, out, 100), 0u);
+    EXPECT_EQ(converter.Process(in, missingOutput, 100), 0u);
     EXPECT_EQ(converter.GetFlushCount(), 0u);
 }
 
@@ -208,6 +212,44 @@ INSTANTIATE_TEST_SUITE_P(
                       KernelCase{FsKernel::kSse2, 3}, KernelCase{FsKernel::kAvx2Fma, 1},
                       KernelCase{FsKernel::kAvx2Fma, 2}, KernelCase{FsKernel::kAvx2Fma, 3},
                       KernelCase{FsKernel::kAvx2Fma, 8}));
+
+struct RatioCase {
+    int32_t up, down;
+};
+
+class ConverterRatioTest : public ::testing::TestWithParam<RatioCase> {};
+
+// Other ratios walk other paths through the kernels: periods of other lengths, down-sampling,
+// groups whose outputs share inputs or skip them.
+TEST_P(ConverterRatioTest, EveryKernelAgreesWithTheReference)
+{
+    const RatioCase& ratio = GetParam();
+    const int32_t taps = 24 * std::max(ratio.up, ratio.down) + 1;
+    const int32_t cutoff = 22050 * std::min(ratio.up, ratio.down) / ratio.down * 9 / 10;
+    std::vector<std::vector<float>> input = {Noise(2500, 20), Noise(2500, 21), Noise(2500, 22)};
+    CFsConverter reference(3, CFsConverter::kModeScalar);
+    ASSERT_TRUE(reference.Setup(taps, 44100, cutoff, ratio.up, ratio.down));
+    const std::vector<std::vector<float>> expected = ConvertStream(reference, input, 700);
+    ASSERT_EQ(expected[0].size(), (2500 * static_cast<size_t>(ratio.up) + ratio.down - 1) / ratio.down);
+    for (FsKernel kernel : {FsKernel::kPortable, FsKernel::kSse2, FsKernel::kAvx2Fma}) {
+        if (!CFsConverter::IsKernelAvailable(kernel))
+            continue;
+        CFsConverter vector(3, CFsConverter::kModeSimd);
+        ASSERT_TRUE(vector.SetSimdKernel(kernel));
+        ASSERT_TRUE(vector.Setup(taps, 44100, cutoff, ratio.up, ratio.down));
+        const std::vector<std::vector<float>> actual = ConvertStream(vector, input, 700);
+        for (size_t channel = 0; channel < 3; ++channel) {
+            ASSERT_EQ(actual[channel].size(), expected[channel].size());
+            for (size_t o = 0; o < expected[channel].size(); ++o)
+                ASSERT_NEAR(actual[channel][o], expected[channel][o], kKernelTolerance)
+                    << "kernel " << static_cast<int>(kernel) << ", channel " << channel << ", output " << o;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, ConverterRatioTest,
+                         ::testing::Values(RatioCase{1, 1}, RatioCase{3, 2}, RatioCase{2, 3},
+                                           RatioCase{147, 160}, RatioCase{7, 1}, RatioCase{1, 5}));
 
 TEST(ConverterKernelTest, UnavailableKernelIsRefused)
 {
