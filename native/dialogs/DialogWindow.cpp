@@ -147,6 +147,13 @@ int DialogWindow::GetComboCount(int id) const
     return static_cast<int>(item->entries.size());
 }
 
+std::vector<std::string> DialogWindow::GetComboEntries(int id) const
+{
+    const Item* item = FindItem(id);
+    if (item == nullptr || item->source.kind != DialogItemKind::kComboList) return {};
+    return item->entries;
+}
+
 bool DialogWindow::EnableItem(int id, bool enabled)
 {
     Item* item = FindItem(id);

@@ -95,6 +95,8 @@ public:
     int SetComboSelection(int id, int index);
     int GetComboSelection(int id) const;
     int GetComboCount(int id) const;
+    // The entries of a combo box in order; empty for any other item.
+    std::vector<std::string> GetComboEntries(int id) const;
     bool EnableItem(int id, bool enabled);
     bool IsItemEnabled(int id) const;
     bool IsItemVisible(int id) const;
