@@ -1,7 +1,12 @@
-# Warning flags for the project's own targets (not for third-party code).
+# Warning flags for the project's own targets (not for third-party code). Debug builds (the
+# everyday and CI builds) treat warnings as errors. Optimised builds keep the warnings but not
+# as errors, and leave out the four flow warnings for which g++ 12 reports inlined standard
+# library copies at -O2/-O3 that cannot overflow.
 function(zt5_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
-  if(ZT5_WERROR)
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
+  elseif(ZT5_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()

@@ -83,7 +83,10 @@ bool KeyFile::SetAside()
 {
     for (int attempt = 0; attempt < kMaxSetAsideNames; ++attempt) {
         std::string candidate = m_path + ".bak";
-        if (attempt > 0) candidate += "." + std::to_string(attempt);
+        if (attempt > 0) {
+            candidate += '.';
+            candidate += std::to_string(attempt);
+        }
         GStatBuf status{};
         if (g_lstat(candidate.c_str(), &status) == 0) continue;  // keep older copies too
         if (errno != ENOENT) return false;
