@@ -31,6 +31,7 @@ public:
     void SetMainWindow(CVokWindow* window) { m_mainWindow = window; }
     CVokWindow* GetMainWindow() const { return m_mainWindow; }
     CVokAcceleratorTable* GetAcceleratorTable() const { return m_accelerators.get(); }
+    void SetAcceleratorTable(std::unique_ptr<CVokAcceleratorTable> table) { m_accelerators = std::move(table); }
 
     // The first application object constructed (cleared when that object goes).
     static CVokAppBase* GetSingleton();
