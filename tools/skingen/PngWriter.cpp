@@ -67,13 +67,11 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         rows[static_cast<size_t>(y)] = packed.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * channels;
     }
     const std::string temporary = path + ".tmp";
-    bool written = false;
-    {
-        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.c_str(), "wb"));
-        if (file == nullptr) return false;
-        written = WriteRows(file.get(), width, height, alpha, rows.data()) && std::fflush(file.get()) == 0 &&
-                  std::ferror(file.get()) == 0;
-    }
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.c_str(), "wb"));
+    if (file == nullptr) return false;
+    bool written = WriteRows(file.get(), width, height, alpha, rows.data()) && std::fflush(file.get()) == 0 &&
+                   std::ferror(file.get()) == 0;
+    written = std::fclose(file.release()) == 0 && written;
     if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;

@@ -22,7 +22,7 @@ public:
     Composer(const SkinImages& images, int width, int height) : m_images(images), m_canvas(width, height) {}
 
     Canvas Take() { return std::move(m_canvas); }
-    Canvas& Canvas_() { return m_canvas; }
+    Canvas& Target() { return m_canvas; }
 
     void Background(const std::string& name, int x, int y) { m_canvas.Paint(m_images.Get(name), x, y); }
 
@@ -365,7 +365,7 @@ Canvas AboutView(const SkinImages& images)
 Canvas FontSpecimen(const SkinImages& images)
 {
     Composer view(images, 520, 206);
-    FillRect(view.Canvas_().Context(), 0, 0, 520, 206, palette::kPanel);
+    FillRect(view.Target().Context(), 0, 0, 520, 206, palette::kPanel);
     const char* lines[] = {"The quick brown fox jumps over the lazy dog.", "SPHINX OF BLACK QUARTZ, JUDGE MY VOW!",
                            "0123456789 +-*/=<> #064 C#3 -12 dB 120.0 BPM", "!\"#$%&'()*,.:;?@[\\]^_`{|}~ Wq Mm Il1|"};
     const char* fonts[] = {"TrebuchetMS12P", "TrebuchetMS13P", "TrebuchetMS12with7Seg"};

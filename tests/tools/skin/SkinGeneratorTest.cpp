@@ -61,6 +61,9 @@ TEST(SkinGenerator, SameInputsGiveTheSameBytes)
 {
     const std::filesystem::path generator = GeneratorPath();
     if (generator.empty() || !std::filesystem::exists(generator)) GTEST_SKIP() << "zt5_skingen is not built";
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    }
     TempDir first;
     TempDir second;
     ASSERT_FALSE(first.Path().empty());
