@@ -102,6 +102,8 @@ bool CQ4470MidiPortScanner::Scan(CQ4470MidiScanResult& result)
 
     bool found = false;
     {
+        // Cleared before the dialog shows, so that a Cancel pressed at once counts.
+        ClearCancel();
         CQ4470ProgressDialog dialog;
         dialog.SetListener(this);
         dialog.SetMaximum(static_cast<int32_t>(m_outputs.size()));
@@ -109,7 +111,6 @@ bool CQ4470MidiPortScanner::Scan(CQ4470MidiScanResult& result)
         dialog.SetText("Detecting...");
         PumpMessages();
 
-        ClearCancel();
         for (size_t output = 0; output < m_outputs.size() && !IsCancelled(); ++output) {
             dialog.SetText(OutputName(static_cast<int32_t>(output)).c_str());
             PumpMessages();
