@@ -1,6 +1,7 @@
 // Converting the largest 44.1 kHz sample bank (617,164 stereo frames) to 48 kHz: the editor's
-// converter with each of its kernels, and libsoxr's high-quality setting on the same input in the
-// same run. "SideBySide" times both in every iteration and reports our time over libsoxr's.
+// converter with each of its kernels, and libsoxr's high-quality setting (16-bit and float
+// interleaved) on the same input in the same run. "SideBySide" times all three in every iteration
+// and reports our time over each of libsoxr's. Every conversion includes building its filter.
 
 #include <benchmark/benchmark.h>
 
@@ -76,8 +77,7 @@ BENCHMARK_CAPTURE(BM_Zt5Converter, Avx2Fma, FsKernel::kAvx2Fma)->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_Zt5Converter, Sse2, FsKernel::kSse2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Zt5Converter, Portable, FsKernel::kPortable)->Unit(benchmark::kMillisecond);
 
-// The reference path: one running sum per output, the Part of the converter the kernels are
-// checked against.
+// The scalar reference: one running sum per output, the path the kernels are checked against.
 void BM_Zt5ConverterReference(benchmark::State& state)
 {
     const std::vector<int16_t>& input = BankInput();
@@ -129,54 +129,73 @@ void BM_SoxrHqInt16(benchmark::State& state)
 }
 BENCHMARK(BM_SoxrHqInt16)->Unit(benchmark::kMillisecond);
 
-// Float interleaved input and output, the input converted beforehand (not timed).
-void BM_SoxrHqFloat(benchmark::State& state)
+// Float interleaved input and output; the input is converted once, outside the timing.
+struct SoxrFloatBuffers {
+    std::vector<float> input;
+    std::vector<float> output;
+};
+
+SoxrFloatBuffers& FloatBuffers()
 {
-    const std::vector<int16_t>& samples = BankInput();
-    std::vector<float> input(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i)
-        input[i] = samples[i] / 32767.0f;
-    std::vector<float> output(2 * FsConvertedFrameCount(kBankFrames));
+    static SoxrFloatBuffers buffers = [] {
+        const std::vector<int16_t>& samples = BankInput();
+        SoxrFloatBuffers made{std::vector<float>(samples.size()),
+                              std::vector<float>(2 * FsConvertedFrameCount(kBankFrames))};
+        for (size_t i = 0; i < samples.size(); ++i)
+            made.input[i] = samples[i] / 32767.0f;
+        return made;
+    }();
+    return buffers;
+}
+
+void ConvertSoxrFloat()
+{
+    SoxrFloatBuffers& buffers = FloatBuffers();
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-    for (auto _ : state) {
-        size_t written = 0;
-        soxr_error_t error = soxr_oneshot(44100, 48000, 2, input.data(), kBankFrames, nullptr,
-                                          output.data(), output.size() / 2, &written, &io,
-                                          &quality, nullptr);
-        benchmark::DoNotOptimize(error);
-        benchmark::DoNotOptimize(output.data());
-        benchmark::ClobberMemory();
-    }
+    size_t written = 0;
+    soxr_error_t error = soxr_oneshot(44100, 48000, 2, buffers.input.data(), kBankFrames, nullptr,
+                                      buffers.output.data(), buffers.output.size() / 2, &written,
+                                      &io, &quality, nullptr);
+    benchmark::DoNotOptimize(error);
+    benchmark::DoNotOptimize(buffers.output.data());
+    benchmark::ClobberMemory();
+}
+
+void BM_SoxrHqFloat(benchmark::State& state)
+{
+    FloatBuffers();
+    for (auto _ : state)
+        ConvertSoxrFloat();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kBankFrames));
 }
 BENCHMARK(BM_SoxrHqFloat)->Unit(benchmark::kMillisecond);
 
-// Both converters in every iteration, alternating which goes first; counters in milliseconds.
+// The three conversions in every iteration, in turn starting with a different one; counters in
+// milliseconds and our time over each libsoxr variant's.
 void BM_SideBySide(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
-    BankInput();
-    double ours = 0.0, soxr = 0.0;
-    bool oursFirst = true;
+    FloatBuffers();
+    void (*const conversions[3])() = {[] { ConvertOurs(FsKernel::kAuto); }, ConvertSoxrInt16,
+                                      ConvertSoxrFloat};
+    double elapsed[3] = {0.0, 0.0, 0.0};
+    size_t first = 0;
     for (auto _ : state) {
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool runOurs = (turn == 0) == oursFirst;
+        for (size_t turn = 0; turn < 3; ++turn) {
+            const size_t which = (first + turn) % 3;
             const Clock::time_point start = Clock::now();
-            if (runOurs)
-                ConvertOurs(FsKernel::kAuto);
-            else
-                ConvertSoxrInt16();
-            const double elapsed =
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            (runOurs ? ours : soxr) += elapsed;
+            conversions[which]();
+            elapsed[which] += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         }
-        oursFirst = !oursFirst;
+        first = (first + 1) % 3;
     }
     const double iterations = static_cast<double>(state.iterations());
-    state.counters["zt5_ms"] = ours / iterations;
-    state.counters["soxr_hq_ms"] = soxr / iterations;
-    state.counters["ratio"] = soxr > 0.0 ? ours / soxr : 0.0;
+    state.counters["zt5_ms"] = elapsed[0] / iterations;
+    state.counters["soxr_hq_int16_ms"] = elapsed[1] / iterations;
+    state.counters["soxr_hq_float_ms"] = elapsed[2] / iterations;
+    state.counters["ratio_int16"] = elapsed[1] > 0.0 ? elapsed[0] / elapsed[1] : 0.0;
+    state.counters["ratio_float"] = elapsed[2] > 0.0 ? elapsed[0] / elapsed[2] : 0.0;
 }
 BENCHMARK(BM_SideBySide)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
