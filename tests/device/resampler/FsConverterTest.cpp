@@ -215,16 +215,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RatioCase {
     int32_t up, down;
+    int32_t tapsPerPhase;
 };
 
 class ConverterRatioTest : public ::testing::TestWithParam<RatioCase> {};
 
 // Other ratios walk other paths through the kernels: periods of other lengths, down-sampling,
-// groups whose outputs share inputs or skip them.
+// groups whose outputs share inputs or skip them, and (511 / 512 with 200 taps a phase) a filter
+// too large for the eight-output groups, which the AVX2 kernel then runs without.
 TEST_P(ConverterRatioTest, EveryKernelAgreesWithTheReference)
 {
     const RatioCase& ratio = GetParam();
-    const int32_t taps = 24 * std::max(ratio.up, ratio.down) + 1;
+    const int32_t taps = ratio.tapsPerPhase * std::max(ratio.up, ratio.down) + 1;
     const int32_t cutoff = 22050 * std::min(ratio.up, ratio.down) / ratio.down * 9 / 10;
     std::vector<std::vector<float>> input = {Noise(2500, 20), Noise(2500, 21), Noise(2500, 22)};
     CFsConverter reference(3, CFsConverter::kModeScalar);
@@ -248,8 +250,9 @@ TEST_P(ConverterRatioTest, EveryKernelAgreesWithTheReference)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, ConverterRatioTest,
-                         ::testing::Values(RatioCase{1, 1}, RatioCase{3, 2}, RatioCase{2, 3},
-                                           RatioCase{147, 160}, RatioCase{7, 1}, RatioCase{1, 5}));
+                         ::testing::Values(RatioCase{1, 1, 24}, RatioCase{3, 2, 24}, RatioCase{2, 3, 24},
+                                           RatioCase{147, 160, 24}, RatioCase{7, 1, 24},
+                                           RatioCase{1, 5, 24}, RatioCase{511, 512, 200}));
 
 TEST(ConverterKernelTest, UnavailableKernelIsRefused)
 {
