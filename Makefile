@@ -1,7 +1,8 @@
 # The editor's two everyday commands, each doing the whole set-up on a fresh Debian machine:
 #   make run    install missing packages, configure, build, start the editor
 #   make test   install missing packages, configure, build, run every test
-# Also: make bench (release build, benchmarks), make fuzz (clang, libFuzzer targets).
+# Also: make bench (release build, benchmarks), make fuzz (clang, libFuzzer targets),
+# make skin (regenerates the artwork in resources/ and its contact sheet in docs/).
 # SANITIZE=1 builds with address and undefined-behaviour sanitizers (in build-asan/).
 
 SANITIZE ?= 0
@@ -13,7 +14,7 @@ else
 BUILD ?= build
 endif
 
-.PHONY: deps configure build run test bench fuzz clean
+.PHONY: deps configure build run test bench fuzz skin clean
 
 deps:
 	@scripts/install-deps.sh
@@ -48,6 +49,10 @@ fuzz: deps
 	  -DZT5_TESTS=OFF -DZT5_FUZZ=ON -DZT5_SANITIZE=ON -DZT5_WERROR=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@echo "Fuzz targets are in build-fuzz/fuzz/; run one with: build-fuzz/fuzz/<target> -max_total_time=600"
+
+skin: configure
+	@cmake --build $(BUILD) --target zt5_skingen
+	@$(BUILD)/tools/skingen/zt5_skingen resources --sheet docs/skin-contact-sheet.png --views docs/skin
 
 clean:
 	rm -rf build build-asan build-release build-fuzz
