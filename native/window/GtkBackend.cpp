@@ -330,7 +330,6 @@ void GtkBackendWindow::BuildMenuBar()
     if (m_menuWidget != nullptr) gtk_widget_destroy(m_menuWidget);
     m_menuWidget = gtk_menu_bar_new();
     FillMenu(m_menuWidget, *m_menuBar, &m_commandSink, false);
-    g_signal_connect(m_menuWidget, "select", G_CALLBACK(OnMenuBarSelect), this);
     for (GList* child = gtk_container_get_children(GTK_CONTAINER(m_menuWidget)), *it = child; it; it = it->next) {
         g_signal_connect(it->data, "select", G_CALLBACK(+[](GtkMenuItem*, gpointer self) {
                              OnMenuBarSelect(nullptr, self);
