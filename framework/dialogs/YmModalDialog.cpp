@@ -1,5 +1,6 @@
 #include "framework/dialogs/YmModalDialog.h"
 
+#include "framework/dialogs/YmWindowDialogParent.h"
 #include "native/core/Utf8.h"
 #include "native/dialogs/DialogBackend.h"
 #include "native/dialogs/DialogTemplate.h"
@@ -19,6 +20,7 @@ CYmModalDialog::~CYmModalDialog()
     native::EventLoop::Instance().UnregisterWindow(m_postTarget);
     if (m_parentDisabled && m_parent != nullptr) m_parent->EnableInput();
     m_dialog.reset();
+    m_windowParent.reset();
 }
 
 int32_t CYmModalDialog::DoModal(YmWindowHandle parent, int32_t parameter)
@@ -43,6 +45,22 @@ int32_t CYmModalDialog::DoModal(YmWindowHandle parent, int32_t parameter)
         parent->Activate();
     }
     return m_result;
+}
+
+int32_t CYmModalDialog::DoModalWithWindow(CVokWindow* parent, int32_t parameter)
+{
+    if (m_dialog != nullptr) return 0;
+    if (parent == nullptr) return DoModal(nullptr, parameter);
+    CYmWindowDialogParent owner(parent);
+    return DoModal(&owner, parameter);
+}
+
+void CYmModalDialog::ShowModalWindowWithWindow(CVokWindow* parent, bool disableParent, int32_t parameter)
+{
+    if (m_dialog != nullptr) CloseModeless();
+    // The adapter lives until the dialog closes, since it may hold the window's input.
+    m_windowParent = parent != nullptr ? std::make_unique<CYmWindowDialogParent>(parent) : nullptr;
+    ShowModalWindow(m_windowParent.get(), disableParent, parameter);
 }
 
 void CYmModalDialog::ShowModalWindow(YmWindowHandle parent, bool disableParent, int32_t parameter)
@@ -75,6 +93,8 @@ void CYmModalDialog::CloseModeless()
         }
     }
     DestroyDialogWindow();
+    if (m_parent == m_windowParent.get()) m_parent = nullptr;
+    m_windowParent.reset();
 }
 
 void CYmModalDialog::EndModal(int32_t result)

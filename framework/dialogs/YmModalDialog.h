@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+class CVokWindow;
+class CYmWindowDialogParent;
+
 // The window a dialog belongs to (the main window, or none).
 using YmWindowHandle = native::DialogParent*;
 
@@ -34,9 +37,12 @@ public:
     // Runs the dialog and returns what EndModal stored; 0 when no template is named or the
     // dialog could not be made. The parent takes no input while the dialog runs.
     virtual int32_t DoModal(YmWindowHandle parent, int32_t parameter);
+    // The same over a platform window (null for none).
+    virtual int32_t DoModalWithWindow(CVokWindow* parent, int32_t parameter);
     // Shows the dialog and returns at once; with disableParent the parent takes no input until
     // the dialog is closed.
     virtual void ShowModalWindow(YmWindowHandle parent, bool disableParent, int32_t parameter);
+    virtual void ShowModalWindowWithWindow(CVokWindow* parent, bool disableParent, int32_t parameter);
     // Gives the parent its input back if this dialog took it, and destroys the window.
     virtual void CloseModeless();
     virtual void SetTitle(const char* text);
@@ -110,6 +116,7 @@ private:
     int32_t m_mode = kModal;
     bool m_parentDisabled = false;
     std::unique_ptr<native::DialogWindow> m_dialog;
+    std::unique_ptr<CYmWindowDialogParent> m_windowParent;  // the parent of a WithWindow call
 
     bool m_initialised = false;
     bool m_endRequested = false;

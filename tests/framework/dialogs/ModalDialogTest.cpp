@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -317,6 +318,22 @@ TEST_F(ModalDialogTest, TimersTickIntoTheHookAndEndWithTheWindow)
     EXPECT_GE(dialog.timerTicks.size(), 2u);
     EXPECT_EQ(dialog.timerTicks.front(), timer);
     EXPECT_FALSE(native::EventLoop::Instance().IsTimerRunning(timer));
+}
+
+TEST_F(ModalDialogTest, TextsFollowTheUserInterfaceLanguage)
+{
+    for (const auto& [language, title, cancel] :
+         {std::tuple{native::UiLanguage::kEnglish, "Preferences", "Cancel"},
+          std::tuple{native::UiLanguage::kJapanese, "環境設定", "キャンセル"}}) {
+        native::ScopedUiLanguage chosen(language);
+        RecordingDialog dialog;
+        dialog.ShowModalWindow(nullptr, false, 0);
+        ASSERT_TRUE(dialog.HasDialog());
+        EXPECT_EQ(dialog.GetDialogWindow()->Title(), title);
+        EXPECT_EQ(dialog.GetItemText(kCancel), cancel);
+        EXPECT_EQ(dialog.GetItemText(kOk), "OK");
+        dialog.CloseModeless();
+    }
 }
 
 TEST_F(ModalDialogTest, FocusFollowsSetItemFocus)
