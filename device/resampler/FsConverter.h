@@ -15,11 +15,11 @@ enum class FsKernel { kAuto, kPortable, kSse2, kAvx2Fma };
 // the rate by L, low-passes with a Kaiser-windowed sinc of N taps and lowers the rate by M,
 // processing any number of blocks in a row with its filter state carried over.
 //
-// Output o of a stream lies at up-sampled position o * M (+ the filter's half length N / 2 unless
-// the delay is compensated) and is sum over inputs i of x[i] * h(position - i * L). With delay
-// compensation (the default) an impulse at input 0 lands at output 0; the last outputs then wait
-// for input beyond the end, which `Flush` supplies as silence, so that a stream of n input frames
-// yields ceil(n * L / M) outputs in all.
+// Output o of a stream is the sum over inputs i of x[i] * h(o M + D - i L). With delay
+// compensation (the default) D is the filter's half length N / 2, so that input i lands at output
+// i L / M and an impulse at input 0 at output 0; the last outputs then wait for input beyond the
+// end, which `Flush` supplies as silence, and a stream of n input frames yields ceil(n L / M)
+// outputs in all. Without it D is 0 and the outputs lag the input by N / 2 up-sampled samples.
 class CFsConverter {
 public:
     enum Mode : int32_t {

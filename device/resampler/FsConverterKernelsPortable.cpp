@@ -3,7 +3,7 @@
 
 namespace {
 
-// Four running sums, combined as (0 + 2) + (1 + 3) like the vector kernels' lanes.
+// Four running sums, combined as (0 + 2) + (1 + 3) like the lanes of the SSE2 kernel.
 float Dot(const float* coefficients, const float* samples, uint32_t count)
 {
     float sums[4] = {0.0f, 0.0f, 0.0f, 0.0f};
