@@ -8,6 +8,25 @@ CQ4470AllData::CQ4470AllData()
     m_global = YmRef<CQ4470GlobalData>::Adopt(new CQ4470GlobalData);
 }
 
+CQ4470AllData::CQ4470AllData(ForLoading)
+    : m_samples(YmRef<CQ4470SampleSet>::Adopt(new CQ4470SampleSet(false))),
+      m_global(),
+      m_programs(YmRef<CQ4470ProgramMemorySet>::Adopt(new CQ4470ProgramMemorySet))
+{
+    m_global = YmRef<CQ4470GlobalData>::Adopt(new CQ4470GlobalData);
+}
+
+void CQ4470AllData::TakeFrom(CQ4470AllData& loaded)
+{
+    if (m_samples->GetCount() != loaded.m_samples->GetCount()) {
+        Copy(&loaded);
+        return;
+    }
+    for (int32_t bank = 0; bank < m_samples->GetCount(); ++bank) m_samples->Get(bank)->TakeFrom(*loaded.m_samples->Get(bank));
+    m_programs->Copy(loaded.m_programs.Get());
+    m_global->Copy(loaded.m_global.Get());
+}
+
 CQ4470AllData::~CQ4470AllData()
 {
     m_global.Reset();

@@ -60,6 +60,12 @@ public:
     bool ResampleAll(bool showProgress);
 
 private:
+    // The document a load reads into: its banks stay without buffers until the chunks fill them.
+    struct ForLoading {};
+    explicit CQ4470AllData(ForLoading);
+    // Takes the loaded document's parts, the sample buffers without copying them.
+    void TakeFrom(CQ4470AllData& loaded);
+
     YmRef<CQ4470SampleSet> m_samples;
     YmRef<CQ4470GlobalData> m_global;
     YmRef<CQ4470ProgramMemorySet> m_programs;

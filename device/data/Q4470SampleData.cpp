@@ -6,6 +6,20 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+
+CYmAudioData DeviceFormat()
+{
+    CYmAudioData audio;
+    audio.SetSampleRate(CQ4470SampleData::kDeviceSampleRate, false);
+    audio.SetBitsPerSample(CQ4470SampleData::kBitsPerSample, false);
+    audio.SetChannels(CQ4470SampleData::kChannels, false);
+    audio.SetFrameCount(CQ4470SampleData::kCapacity, false);
+    return audio;
+}
+
+}  // namespace
+
 CQ4470SampleData::CQ4470SampleData()
 {
     ResetParameters();
@@ -44,6 +58,13 @@ bool CQ4470SampleData::Copy(const CQ4470SampleData* other)
     if (other == this) return true;
     if (!CopyAudio(*other)) return false;
     return CopyParameters(other);
+}
+
+void CQ4470SampleData::TakeFrom(CQ4470SampleData& other)
+{
+    if (&other == this) return;
+    SwapContents(other);
+    CopyParameters(&other);
 }
 
 bool CQ4470SampleData::CopyAudio(const CYmAudioData& other)
@@ -246,11 +267,7 @@ bool CQ4470SampleData::GetNativePcm(uint8_t* pcm, uint64_t size) const
     if (IsDeviceFormat()) {
         // Frames beyond the buffer stay zero.
         const int64_t held = std::min<int64_t>(frames, GetFrameCount());
-        const uint8_t* in = GetData();
-        for (int64_t i = 0; i < held * 4; i += 2) {
-            pcm[i] = in[i + 1];
-            pcm[i + 1] = in[i];
-        }
+        CopySwappingBytePairs(pcm, GetData(), static_cast<uint64_t>(held) * 4);
         return true;
     }
     for (int64_t frame = 0; frame < frames; ++frame) {
@@ -267,44 +284,62 @@ bool CQ4470SampleData::IsDeviceFormat() const
     return HasData() && GetChannels() == kChannels && GetBitsPerSample() == kBitsPerSample;
 }
 
+uint64_t CQ4470SampleData::NativeFrameCount(const uint8_t* block, uint64_t pcmLength)
+{
+    const uint32_t length = ReadBigEndian32(block + 4);
+    if (static_cast<int32_t>(length) <= 0) return 0;
+    const uint64_t frames = uint64_t{length >> 10} + 1;
+    return pcmLength < frames * 4 ? pcmLength / 4 : frames;
+}
+
+
 bool CQ4470SampleData::SetNativeData(const uint8_t* block, const uint8_t* pcm, uint64_t pcmLength)
 {
     if (block == nullptr) return false;
     if (pcm == nullptr) pcmLength = 0;
-    const uint32_t length = ReadBigEndian32(block + 4);
-    uint64_t frames = 0;
-    if (static_cast<int32_t>(length) > 0) {
-        frames = uint64_t{length >> 10} + 1;
-        if (pcmLength < frames * 4) frames = pcmLength / 4;
-    }
+    const uint64_t frames = NativeFrameCount(block, pcmLength);
     if (frames > static_cast<uint64_t>(kCapacity)) return false;
+    const uint64_t used = frames * kFrameSize;
 
-    CYmAudioData audio;
-    audio.SetSampleRate(kDeviceSampleRate, false);
-    audio.SetBitsPerSample(kBitsPerSample, false);
-    audio.SetChannels(kChannels, false);
-    audio.SetFrameCount(kCapacity, false);
+    CYmAudioData audio = DeviceFormat();
     if (IsDeviceFormat() && GetFrameCount() == kCapacity) {
         // The buffer already has the device form: keep it and clear what the frames leave.
         CopyFormatFrom(audio);
-        const uint64_t used = frames * kFrameSize;
         std::memset(GetData() + used, 0, static_cast<size_t>(GetByteCount() - used));
     } else {
         // The new buffer is complete before anything of this sample changes.
-        if (!audio.Allocate()) return false;
+        if (!audio.AllocateForFill(0)) return false;
         SwapContents(audio);
     }
+    if (used > 0) CopySwappingBytePairs(GetData(), pcm, used);
+    ApplyNativeParameters(block, frames, pcmLength > 0);
+    return true;
+}
 
+void CQ4470SampleData::TakeNativePcm(CYmAudioData& audio, const uint8_t* block, uint64_t pcmBytes)
+{
+    // Frames beyond the block's length are cleared.
+    const uint64_t frames = std::min<uint64_t>(NativeFrameCount(block, pcmBytes), kCapacity);
+    const uint64_t used = frames * kFrameSize;
+    std::memset(audio.GetData() + used, 0, static_cast<size_t>(audio.GetByteCount() - used));
+    SwapContents(audio);
+    ApplyNativeParameters(block, frames, pcmBytes > 0);
+}
+
+CYmAudioData CQ4470SampleData::NativeBuffer(uint64_t pcmBytes)
+{
+    CYmAudioData audio = DeviceFormat();
+    const uint64_t capacityBytes = uint64_t{kCapacity} * kFrameSize;
+    if (pcmBytes > capacityBytes || !audio.AllocateForFill(pcmBytes)) audio.Free();
+    return audio;
+}
+
+void CQ4470SampleData::ApplyNativeParameters(const uint8_t* block, uint64_t frames, bool hasPcm)
+{
     ResetParameters();
     SetSampleFrames(static_cast<int32_t>(frames));
-    if (pcmLength == 0) return true;
-
-    // The buffer is 16-bit stereo of the capacity: the big-endian pairs become little-endian.
-    uint8_t* out = GetData();
-    for (uint64_t i = 0; i < frames * 4; i += 2) {
-        out[i] = pcm[i + 1];
-        out[i + 1] = pcm[i];
-    }
+    // Without PCM the remaining parameters keep their defaults.
+    if (!hasPcm) return;
     SetTempo(static_cast<int16_t>(ReadBigEndian16(block + 8)) / 10.0);
     if (block[12] <= 4) SetBeatIndex(block[12]);
     SetTempoMode(block[13] != 0 ? 1 : 0);
@@ -312,5 +347,4 @@ bool CQ4470SampleData::SetNativeData(const uint8_t* block, const uint8_t* pcm, u
     for (int32_t i = 0; i < kSliceCount; ++i) m_slices[static_cast<size_t>(i)] = (block[11] >> i) & 1;
     m_flagB = block[10] & 1;
     if (m_tempoMode == 1) m_flagA = (block[10] >> 1) & 1;
-    return true;
 }

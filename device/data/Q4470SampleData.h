@@ -70,6 +70,9 @@ public:
     virtual bool Copy(const CQ4470SampleData* other);
     // Every parameter of other, without the audio.
     virtual bool CopyParameters(const CQ4470SampleData* other);
+    // Takes other's audio and parameters without copying the audio; other gets this sample's
+    // old buffer.
+    void TakeFrom(CQ4470SampleData& other);
 
     // One "SMPL" chunk at the file's position; throw CQ4470FileException.
     virtual bool LoadChunk(CVokFile* file);
@@ -151,6 +154,15 @@ private:
     bool IsDeviceFormat() const;
     // The other's format and audio; unchanged when the copy cannot be allocated.
     bool CopyAudio(const CYmAudioData& other);
+    // The frames a native block and PCM of pcmLength bytes give.
+    static uint64_t NativeFrameCount(const uint8_t* block, uint64_t pcmLength);
+    // A device-format buffer whose first pcmBytes bytes the chunk reader fills from the file;
+    // without a block when it cannot be had or pcmBytes exceed it.
+    static CYmAudioData NativeBuffer(uint64_t pcmBytes);
+    // Takes a buffer whose first pcmBytes bytes hold the native PCM already turned little-endian
+    // (in place of SetNativeData, without a copy).
+    void TakeNativePcm(CYmAudioData& audio, const uint8_t* block, uint64_t pcmBytes);
+    void ApplyNativeParameters(const uint8_t* block, uint64_t frames, bool hasPcm);
     bool IsClipboardBlockAcceptable(const uint8_t* block, size_t size) const;
 
     std::array<int32_t, kSliceCount> m_slices{};

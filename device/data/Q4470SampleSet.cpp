@@ -1,8 +1,11 @@
 #include "device/data/Q4470SampleSet.h"
 
-CQ4470SampleSet::CQ4470SampleSet()
+CQ4470SampleSet::CQ4470SampleSet(bool resetBanks)
 {
-    for (int32_t i = 0; i < kBankCount; ++i) AddNew()->Reset();
+    for (int32_t i = 0; i < kBankCount; ++i) {
+        CQ4470SampleData* bank = AddNew();
+        if (resetBanks) bank->Reset();
+    }
 }
 
 CQ4470SampleSet::~CQ4470SampleSet()

@@ -12,8 +12,9 @@ class CQ4470SampleSet : public CYmQ4470DataSet {
 public:
     static constexpr int32_t kBankCount = 4;
 
-    // Four banks, each reset (48 kHz, empty, full capacity allocated).
-    CQ4470SampleSet();
+    // Four banks, each reset (48 kHz, empty, full capacity allocated) unless resetBanks is false
+    // (for a reader that replaces every buffer anyway).
+    explicit CQ4470SampleSet(bool resetBanks = true);
     ~CQ4470SampleSet() override;
 
     // Resets every bank.

@@ -10,6 +10,8 @@ void CYmAudioData::FreeBlock::operator()(uint8_t* block) const
     std::free(block);
 }
 
+CYmAudioData::~CYmAudioData() = default;
+
 void CYmAudioData::Reset()
 {
     Free();
@@ -31,7 +33,7 @@ bool CYmAudioData::CopyFrom(const CYmAudioData* other)
     m_frameSize = other->m_frameSize;
     m_frameCount = other->m_frameCount;
     if (!other->HasData()) return true;
-    if (!AllocateBytes(other->m_byteCount)) return false;
+    if (!AllocateBytes(other->m_byteCount, other->m_byteCount)) return false;
     if (m_byteCount > 0) std::memcpy(m_data.get(), other->m_data.get(), static_cast<size_t>(m_byteCount));
     return true;
 }
@@ -79,7 +81,7 @@ bool CYmAudioData::Allocate()
 {
     Free();
     const uint64_t bytes = static_cast<uint64_t>(std::max(m_frameCount, 0)) * static_cast<uint64_t>(m_frameSize);
-    return AllocateBytes(bytes);
+    return AllocateBytes(bytes, 0);
 }
 
 bool CYmAudioData::Free()
@@ -99,7 +101,7 @@ bool CYmAudioData::Reallocate()
     if (bytes == m_byteCount && HasData()) return true;
     BlockPtr old = std::move(m_data);
     const uint64_t oldBytes = m_byteCount;
-    if (!AllocateBytes(bytes)) return false;
+    if (!AllocateBytes(bytes, old != nullptr ? std::min(oldBytes, bytes) : 0)) return false;
     if (old != nullptr) std::memcpy(m_data.get(), old.get(), static_cast<size_t>(std::min(oldBytes, bytes)));
     return true;
 }
@@ -184,15 +186,27 @@ void CYmAudioData::SwapContents(CYmAudioData& other) noexcept
     std::swap(m_byteCount, other.m_byteCount);
 }
 
-bool CYmAudioData::AllocateBytes(uint64_t bytes)
+bool CYmAudioData::AllocateBytes(uint64_t bytes, uint64_t filledByCaller)
 {
-    m_data.reset();
-    m_byteCount = 0;
+    Free();
     if (bytes > kMaxByteCount) return false;
-    // Zero-filled: a new block never carries stale memory. calloc also keeps untouched pages of a
-    // large block free until they are written.
-    m_data.reset(static_cast<uint8_t*>(std::calloc(std::max<size_t>(static_cast<size_t>(bytes), 1), 1)));
+    const uint64_t prefix = std::min(filledByCaller, bytes);
+    if (prefix == 0) {
+        // calloc keeps the untouched pages of a large fresh block free until they are written.
+        m_data.reset(static_cast<uint8_t*>(std::calloc(std::max<size_t>(static_cast<size_t>(bytes), 1), 1)));
+    } else {
+        m_data.reset(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(bytes))));
+        // What the caller does not fill is zero: no stale memory reaches files or the unit.
+        if (m_data != nullptr) std::memset(m_data.get() + prefix, 0, static_cast<size_t>(bytes - prefix));
+    }
     if (m_data == nullptr) return false;
     m_byteCount = bytes;
     return true;
+}
+
+bool CYmAudioData::AllocateForFill(uint64_t filledByCaller)
+{
+    Free();
+    const uint64_t bytes = static_cast<uint64_t>(std::max(m_frameCount, 0)) * static_cast<uint64_t>(m_frameSize);
+    return AllocateBytes(bytes, filledByCaller);
 }

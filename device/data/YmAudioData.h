@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 // An interleaved PCM buffer with its format. Samples are little-endian, frame by frame; 8-bit
 // samples are unsigned with 128 as zero, wider ones two's complement.
@@ -21,7 +22,17 @@ public:
     CYmAudioData() = default;
     CYmAudioData(const CYmAudioData&) = delete;
     CYmAudioData& operator=(const CYmAudioData&) = delete;
-    virtual ~CYmAudioData() = default;
+    // Moves format and block; the source is left with the defaults and no block.
+    CYmAudioData(CYmAudioData&& other) noexcept { SwapContents(other); }
+    CYmAudioData& operator=(CYmAudioData&& other) noexcept
+    {
+        if (this != &other) {
+            CYmAudioData taken(std::move(other));
+            SwapContents(taken);
+        }
+        return *this;
+    }
+    virtual ~CYmAudioData();
 
     // Frees the block and restores the default format {2, 44100, 16, 4, 0}.
     virtual void Reset();
@@ -48,6 +59,9 @@ public:
 
     // Replaces the block by a zero-filled one of frame count x frame size bytes.
     virtual bool Allocate();
+    // Like Allocate, for a caller that writes the first filledByCaller bytes itself before the
+    // block is used: only the rest is zeroed.
+    bool AllocateForFill(uint64_t filledByCaller);
     virtual bool Free();
     virtual bool HasData() const { return m_data != nullptr; }
     // Resizes the block keeping its content, zero-filling what is added. A frame count of 0 or
@@ -81,7 +95,8 @@ private:
     };
     using BlockPtr = std::unique_ptr<uint8_t[], FreeBlock>;
 
-    bool AllocateBytes(uint64_t bytes);
+    // A block of bytes whose first filledByCaller bytes the caller writes at once; the rest is zero.
+    bool AllocateBytes(uint64_t bytes, uint64_t filledByCaller);
 
     int32_t m_channels = kDefaultChannels;
     int32_t m_sampleRate = kDefaultSampleRate;

@@ -70,3 +70,7 @@ inline void WriteLittleEndianDouble(uint8_t* p, double value)
     std::memcpy(&bits, &value, sizeof bits);
     for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
+
+// Exchanges the bytes of every 16-bit value (big-endian to little-endian and back); out may
+// equal in. Uses the widest vector instructions the processor has.
+void CopySwappingBytePairs(uint8_t* out, const uint8_t* in, uint64_t bytes);

@@ -125,7 +125,8 @@ bool CQ4470AllData::LoadFile(CVokFile* file)
     const DF::FileHeader header = DF::ReadFileHeader(*file, DF::Kind::kAllData);
     const int32_t chunks = std::min<int32_t>(header.globalCount + header.programCount + header.sampleCount, kMaxChunks);
     // Read into a fresh document: a failure leaves this one as it was.
-    auto loaded = std::make_unique<CQ4470AllData>();
+    std::unique_ptr<CQ4470AllData> loaded(new CQ4470AllData(ForLoading{}));
     if (!loaded->LoadChunks(file, chunks)) return false;
-    return Copy(loaded.get());
+    TakeFrom(*loaded);
+    return true;
 }

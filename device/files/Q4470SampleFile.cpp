@@ -2,13 +2,31 @@
 
 #include "device/Q4470FileException.h"
 #include "device/data/Q4470SampleData.h"
+#include "device/files/ByteOrder.h"
 #include "device/files/Q4470DeviceFile.h"
 #include "platform/VokFile.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 namespace DF = Q4470DeviceFile;
+
+namespace {
+
+// Reads big-endian PCM and turns it little-endian piece by piece, while each piece is in the cache.
+void ReadPcm(CVokFile& file, uint8_t* pcm, uint64_t bytes)
+{
+    constexpr uint64_t kPiece = 256 * 1024;
+    for (uint64_t done = 0; done < bytes;) {
+        const uint64_t piece = std::min(kPiece, bytes - done);
+        DF::ReadExactly(file, pcm + done, static_cast<size_t>(piece));
+        CopySwappingBytePairs(pcm + done, pcm + done, piece);
+        done += piece;
+    }
+}
+
+}  // namespace
 
 uint64_t CQ4470SampleData::GetChunkSize()
 {
@@ -52,13 +70,13 @@ bool CQ4470SampleData::LoadChunk(CVokFile* file)
     }
     DF::CheckChunkBlocks(header, kNativeParameterSize + pcmSize);
     if (pcmSize > DF::BytesRemaining(*file)) throw CQ4470FileException(CQ4470FileException::kReadFailed);
-    std::vector<uint8_t> pcm(static_cast<size_t>(pcmSize));
-    DF::ReadExactly(*file, pcm.data(), pcm.size());
 
-    if (!SetNativeData(parameters.data(), pcm.empty() ? nullptr : pcm.data(), pcm.size())) {
-        throw CQ4470FileException(CQ4470FileException::kSetSampleDataFailed);
-    }
+    // The PCM is read straight into a new buffer, which the sample takes only when it is whole.
+    CYmAudioData audio = NativeBuffer(pcmSize);
+    if (!audio.HasData()) throw CQ4470FileException(CQ4470FileException::kSetSampleDataFailed);
+    ReadPcm(*file, audio.GetData(), pcmSize);
     DF::SkipChunk(*file, start, header);
+    TakeNativePcm(audio, parameters.data(), pcmSize);
     return true;
 }
 
