@@ -37,3 +37,8 @@ size_t AudioChunkReader::ReadAt(int64_t position, void* buffer, size_t count)
     if (!m_file.Seek(position, CVokFile::kFromStart)) return 0;
     return m_file.Read(buffer, count);
 }
+
+size_t AudioChunkReader::ReadOn(void* buffer, size_t count)
+{
+    return count == 0 ? 0 : m_file.Read(buffer, count);
+}

@@ -31,6 +31,8 @@ public:
 
     // Reads count bytes at a position; returns how many arrived.
     size_t ReadAt(int64_t position, void* buffer, size_t count);
+    // Reads on from where the last read ended.
+    size_t ReadOn(void* buffer, size_t count);
 
 private:
     CVokFile& m_file;

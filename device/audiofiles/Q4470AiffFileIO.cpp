@@ -128,7 +128,7 @@ void CQ4470AiffFileIO::ReadSoundData(AudioChunkReader& reader, const Common& com
     m_fileFrameCount = common.frames;
 
     size_t frames = 0;
-    std::vector<uint8_t> pcm;
+    int64_t start = 0;
     if (sound.seen) {
         uint8_t fields[kSsndHeaderSize] = {};
         if (sound.chunk.size < kSsndHeaderSize ||
@@ -139,23 +139,18 @@ void CQ4470AiffFileIO::ReadSoundData(AudioChunkReader& reader, const Common& com
         const uint64_t offset = ReadBigEndian32(fields);
         const uint64_t declared = sound.chunk.size - kSsndHeaderSize;
         const uint64_t inChunk = offset < declared ? declared - offset : 0;
-        const uint64_t frameSize = static_cast<uint64_t>(common.layout.FrameSize());
-        // COMM's count, within the unit's limit and within what the chunk says it holds.
-        const uint64_t wanted = std::min({uint64_t{common.frames}, static_cast<uint64_t>(MaxImportFrames(common.sampleRate)),
-                                          inChunk / frameSize});
-        frames = static_cast<size_t>(wanted);
-        try {
-            pcm.resize(frames * frameSize);
-        } catch (const std::bad_alloc&) {
-            Fail(CQ4470FileException::kOutOfMemory);
-        }
-        const int64_t start = sound.chunk.dataStart + static_cast<int64_t>(kSsndHeaderSize + offset);
-        // A file that ends before the frames it promises is cut short.
-        if (reader.ReadAt(start, pcm.data(), pcm.size()) != pcm.size()) Fail(CQ4470FileException::kReadFailed);
+        const auto frameSize = static_cast<uint64_t>(common.layout.FrameSize());
+        // COMM's count, within the unit's limit and within what the chunk says it holds; a file
+        // that ends before those frames is cut short.
+        frames = static_cast<size_t>(std::min({uint64_t{common.frames},
+                                               static_cast<uint64_t>(MaxImportFrames(common.sampleRate)),
+                                               inChunk / frameSize}));
+        start = sound.chunk.dataStart + static_cast<int64_t>(kSsndHeaderSize + offset);
     }
+    // Read into a buffer of its own, which the sample takes only at the end.
     CYmAudioData buffer;
     PrepareBuffer(buffer, common.sampleRate);
-    ConvertToStereo16(pcm.data(), frames, common.layout, buffer.GetData());
+    ReadFrames(reader, start, frames, common.layout, buffer);
     CommitBuffer(*m_sample, buffer, static_cast<int32_t>(frames));
 }
 

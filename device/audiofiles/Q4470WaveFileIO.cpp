@@ -10,8 +10,6 @@
 #include "platform/VokFile.h"
 
 #include <algorithm>
-#include <new>
-#include <vector>
 
 namespace {
 
@@ -129,23 +127,17 @@ void CQ4470WaveFileIO::ReadAcid(AudioChunkReader& reader, const AudioChunkReader
 
 void CQ4470WaveFileIO::ReadData(AudioChunkReader& reader, const Format& format, const DataChunk& data)
 {
-    CYmAudioData buffer;
-    const int32_t frameSize = format.layout.FrameSize();
-    const uint64_t maxFrames = static_cast<uint64_t>(MaxImportFrames(format.sampleRate));
-    const uint64_t bytes = data.seen ? std::min(maxFrames * static_cast<uint64_t>(frameSize), data.size) : 0;
-    const size_t frames = static_cast<size_t>(bytes / static_cast<uint64_t>(frameSize));
-    m_fileFrameCount = data.seen ? static_cast<uint32_t>(data.size / static_cast<uint64_t>(frameSize)) : 0;
+    const auto frameSize = static_cast<uint64_t>(format.layout.FrameSize());
+    const auto maxFrames = static_cast<uint64_t>(MaxImportFrames(format.sampleRate));
+    const uint64_t bytes = data.seen ? std::min(maxFrames * frameSize, data.size) : 0;
+    const auto frames = static_cast<size_t>(bytes / frameSize);
+    m_fileFrameCount = data.seen ? static_cast<uint32_t>(data.size / frameSize) : 0;
 
-    std::vector<uint8_t> pcm;
-    try {
-        pcm.resize(static_cast<size_t>(bytes));
-    } catch (const std::bad_alloc&) {
-        Fail(CQ4470FileException::kOutOfMemory);
-    }
-    // The PCM in one read, converted afterwards into the sample's form.
-    if (reader.ReadAt(data.start, pcm.data(), pcm.size()) != pcm.size()) Fail(CQ4470FileException::kReadFailed);
+    // Everything is read and converted into a buffer of its own; the sample takes it only at
+    // the end, so that a failure leaves the sample as it was.
+    CYmAudioData buffer;
     PrepareBuffer(buffer, format.sampleRate);
-    ConvertToStereo16(pcm.data(), frames, format.layout, buffer.GetData());
+    ReadFrames(reader, data.start, frames, format.layout, buffer);
     CommitBuffer(*m_sample, buffer, static_cast<int32_t>(frames));
 }
 

@@ -1,11 +1,22 @@
 #include "device/audiofiles/YmAudioFileIO.h"
 
 #include "device/Q4470FileException.h"
+#include "device/audiofiles/AudioChunkReader.h"
+#include "device/audiofiles/PcmConversion.h"
 #include "device/data/Q4470SampleData.h"
 #include "platform/VokFile.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
+
+namespace {
+
+// Frames converted per read: small enough to stay in the cache between reading and converting.
+constexpr size_t kBlockFrames = 16384;
+
+}  // namespace
 
 bool CYmAudioFileIO::Read(CQ4470SampleData*, CVokFile*)
 {
@@ -31,6 +42,31 @@ void CYmAudioFileIO::PrepareBuffer(CYmAudioData& buffer, int32_t sampleRate)
     // Allocation zero-fills the block.
     if (!buffer.SetFrameCount(CQ4470SampleData::kCapacity, true) || !buffer.HasData()) {
         throw CQ4470FileException(CQ4470FileException::kOutOfMemory);
+    }
+}
+
+void CYmAudioFileIO::ReadFrames(AudioChunkReader& reader, int64_t position, size_t frames, const PcmLayout& layout,
+                                CYmAudioData& buffer)
+{
+    if (frames == 0) return;
+    uint8_t* output = buffer.GetData();
+    const auto frameSize = static_cast<size_t>(layout.FrameSize());
+    if (IsStereo16LittleEndian(layout)) {
+        // Already the buffer's own form: straight in.
+        if (reader.ReadAt(position, output, frames * frameSize) != frames * frameSize) {
+            throw CQ4470FileException(CQ4470FileException::kReadFailed);
+        }
+        return;
+    }
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[kBlockFrames * frameSize]);
+    if (!block) throw CQ4470FileException(CQ4470FileException::kOutOfMemory);
+    for (size_t done = 0; done < frames;) {
+        const size_t count = std::min(kBlockFrames, frames - done);
+        const size_t bytes = count * frameSize;
+        const size_t got = done == 0 ? reader.ReadAt(position, block.get(), bytes) : reader.ReadOn(block.get(), bytes);
+        if (got != bytes) throw CQ4470FileException(CQ4470FileException::kReadFailed);
+        ConvertToStereo16(block.get(), count, layout, output + done * 4);
+        done += count;
     }
 }
 

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+class AudioChunkReader;
 class CVokFile;
 class CYmAudioData;
 class CQ4470SampleData;
+struct PcmLayout;
 
 // Base of the audio file readers and writers: reads a file into a sample bank and writes a
 // sample bank as a file, through a file the caller has opened. Failures inside are thrown as
@@ -29,6 +31,10 @@ protected:
     // A buffer of the sample's form (16-bit stereo, the whole capacity, zeroed) at the rate;
     // throws the out-of-memory code when it cannot be had.
     static void PrepareBuffer(CYmAudioData& buffer, int32_t sampleRate);
+    // Reads frames of PCM from the position and converts them into the prepared buffer; throws
+    // the read-failed code when the file ends first.
+    static void ReadFrames(AudioChunkReader& reader, int64_t position, size_t frames, const PcmLayout& layout,
+                           CYmAudioData& buffer);
     // Gives the sample the prepared buffer, its parameters' defaults and its recorded frames.
     static void CommitBuffer(CQ4470SampleData& sample, CYmAudioData& buffer, int32_t frames);
 
