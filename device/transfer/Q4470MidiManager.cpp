@@ -68,9 +68,9 @@ bool CQ4470MidiManager::Initialize(CQ4470TransferHost* host)
     m_host = host;
     m_port = std::make_unique<CVokMidi>();
     m_protocol = std::make_unique<CQ4470MidiProtocol>(m_port.get(), this);
-    if (!m_port->Create("ZT5+ MIDI")) return false;
-    m_port->SetListener(this);
-    return true;
+    m_ready = m_port->Create("ZT5+ MIDI");
+    if (m_ready) m_port->SetListener(this);
+    return m_ready;
 }
 
 void CQ4470MidiManager::Terminate()
@@ -84,6 +84,7 @@ void CQ4470MidiManager::Terminate()
     }
     m_protocol.reset();
     m_port.reset();
+    m_ready = false;
 }
 
 YmWindowHandle CQ4470MidiManager::MainWindow() const
@@ -163,7 +164,7 @@ void CQ4470MidiManager::Raise(int32_t code)
 template <typename Steps>
 bool CQ4470MidiManager::RunTransfer(const Frame& frame, Steps&& steps)
 {
-    if (!m_port) throw Midi(Midi::kOpenPortFailed);
+    if (!m_ready) throw Midi(Midi::kOpenPortFailed);  // the port's worker never started
     TransferScope scope(*this);
     try {
         if (!OpenPorts()) {

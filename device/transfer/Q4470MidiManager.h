@@ -132,6 +132,7 @@ private:
     uint32_t m_replyTimeoutMs = CQ4470MidiProtocol::kReplyTimeoutMs;
     int32_t m_dumpIdleTicks = 90;
     bool m_usedDetectedPair = false;
+    bool m_ready = false;
 
     // Detection cache: the pair of the last scan, -1 indices when it found nothing.
     int32_t m_cachedInIndex = -1;
