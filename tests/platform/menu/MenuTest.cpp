@@ -1,4 +1,7 @@
+#include "native/core/UiLanguage.h"
 #include "native/window/HeadlessBackend.h"
+#include "native/window/InputTranslator.h"
+#include "platform/app/VokAcceleratorTable.h"
 #include "platform/menu/VokMenuBar.h"
 #include "platform/menu/VokPopupMenu.h"
 #include "platform/window/VokMouse.h"
@@ -130,6 +133,33 @@ TEST(MenuBar, LoadsOnceFromTextAndFailsForMissingResources)
     bar.Unload();
     EXPECT_EQ(bar.GetMenu(), nullptr);
     EXPECT_FALSE(bar.LoadFromText("garbage"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramResources, TheMenuBarAndItsAcceleratorsLoadInBothLanguages)
+{
+    for (const native::UiLanguage language : {native::UiLanguage::kEnglish, native::UiLanguage::kJapanese}) {
+        native::ScopedUiLanguage scoped(language);
+        CVokMenuBar bar;
+        ASSERT_TRUE(bar.LoadByName("main", "MenuBar"));
+        native::Menu* menu = bar.GetMenu();
+        ASSERT_EQ(menu->Count(), 4u);
+        for (uint32_t command : {40032u, 40033u, 40034u, 40035u, 40036u, 40030u, 40031u, 40021u, 40022u, 40028u,
+                                 40027u, 40026u, 40029u}) {
+            EXPECT_NE(menu->FindCommand(command), nullptr) << command;
+        }
+        const std::string save = menu->FindCommand(40035)->text;
+        EXPECT_EQ(save, language == native::UiLanguage::kEnglish ? "Save &As...\tCtrl+Shift+S"
+                                                                 : "名前を付けて保存(&A)...\tCtrl+Shift+S");
+    }
+    auto keys = CVokAcceleratorTable::Load("Accelerators");
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->Entries().size(), 9u);
+    EXPECT_EQ(keys->Find('S', native::kModCtrl | native::kModShift)->command, 40035u);
+    EXPECT_EQ(keys->Find('R', native::kModCtrl)->command, 40028u);
 }
 
 }  // namespace
