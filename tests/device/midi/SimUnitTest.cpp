@@ -8,7 +8,7 @@
 #include "framework/YmUtilities.h"
 
 #include "MidiTestSupport.h"
-#include "SimUnitProcess.h"
+#include "support/SimUnitProcess.h"
 
 #include <gtest/gtest.h>
 

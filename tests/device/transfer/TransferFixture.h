@@ -5,7 +5,7 @@
 
 #include "device/Q4470MidiException.h"
 #include "device/data/Q4470AllData.h"
-#include "device/midi/SimUnitProcess.h"  // tests/device/midi: the simulator as a child process
+#include "support/SimUnitProcess.h"  // the simulated unit as a child process
 #include "device/midi/VokMidi.h"
 #include "device/transfer/Q4470MidiManager.h"
 #include "device/transfer/Q4470MidiPortSettings.h"
