@@ -87,36 +87,59 @@ void LightenSse2(uint8_t* target, const uint8_t* source, int32_t count)
     LightenScalar(target + i * 4, source + i * 4, count - i);
 }
 
-__attribute__((target("avx2"))) void BlendAlphaAvx2(uint8_t* target, const uint8_t* source, int32_t count)
+__attribute__((target("avx2"), always_inline)) inline __m256i BlendEight(__m256i s, __m256i d)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i c255 = _mm256_set1_epi16(255);
     const __m256i c254 = _mm256_set1_epi16(254);
     const __m256i one = _mm256_set1_epi8(1);
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i sl = _mm256_unpacklo_epi8(s, zero);
+    const __m256i sh = _mm256_unpackhi_epi8(s, zero);
+    const __m256i dl = _mm256_unpacklo_epi8(d, zero);
+    const __m256i dh = _mm256_unpackhi_epi8(d, zero);
+    const __m256i al = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sl, 0xFF), 0xFF);
+    const __m256i ah = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sh, 0xFF), 0xFF);
+    __m256i rl = _mm256_add_epi16(_mm256_mullo_epi16(sl, al), _mm256_mullo_epi16(dl, _mm256_sub_epi16(c255, al)));
+    __m256i rh = _mm256_add_epi16(_mm256_mullo_epi16(sh, ah), _mm256_mullo_epi16(dh, _mm256_sub_epi16(c255, ah)));
+    rl = _mm256_srli_epi16(_mm256_add_epi16(rl, _mm256_add_epi16(sl, c254)), 8);
+    rh = _mm256_srli_epi16(_mm256_add_epi16(rh, _mm256_add_epi16(sh, c254)), 8);
+    const __m256i colour = _mm256_packus_epi16(rl, rh);
+    const __m256i alpha = _mm256_adds_epu8(_mm256_adds_epu8(s, d), one);
+    return _mm256_or_si256(_mm256_andnot_si256(alphaMask, colour), _mm256_and_si256(alphaMask, alpha));
+}
+
+__attribute__((target("avx2"))) void BlendAlphaAvx2(uint8_t* target, const uint8_t* source, int32_t count)
+{
     int32_t i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i * 4));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + i * 4));
-        const __m256i sl = _mm256_unpacklo_epi8(s, zero);
-        const __m256i sh = _mm256_unpackhi_epi8(s, zero);
-        const __m256i dl = _mm256_unpacklo_epi8(d, zero);
-        const __m256i dh = _mm256_unpackhi_epi8(d, zero);
-        const __m256i al = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sl, 0xFF), 0xFF);
-        const __m256i ah = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sh, 0xFF), 0xFF);
-        __m256i rl = _mm256_add_epi16(_mm256_mullo_epi16(sl, al),
-                                      _mm256_mullo_epi16(dl, _mm256_sub_epi16(c255, al)));
-        __m256i rh = _mm256_add_epi16(_mm256_mullo_epi16(sh, ah),
-                                      _mm256_mullo_epi16(dh, _mm256_sub_epi16(c255, ah)));
-        rl = _mm256_srli_epi16(_mm256_add_epi16(rl, _mm256_add_epi16(sl, c254)), 8);
-        rh = _mm256_srli_epi16(_mm256_add_epi16(rh, _mm256_add_epi16(sh, c254)), 8);
-        const __m256i colour = _mm256_packus_epi16(rl, rh);
-        const __m256i alpha = _mm256_adds_epu8(_mm256_adds_epu8(s, d), one);
-        const __m256i result =
-            _mm256_or_si256(_mm256_andnot_si256(alphaMask, colour), _mm256_and_si256(alphaMask, alpha));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i * 4), result);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i * 4), BlendEight(s, d));
     }
     BlendAlphaSse2(target + i * 4, source + i * 4, count - i);
+}
+
+// The opacity blend with the scaled alpha computed in the register: the same single-precision
+// product and truncation as the scalar form, so the results are identical.
+__attribute__((target("avx2"))) int32_t BlendOpacityAvx2(uint8_t* target, const uint8_t* source, int32_t count,
+                                                        float opacity)
+{
+    const __m256 scale = _mm256_set1_ps(opacity);
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 top = _mm256_set1_ps(255.0f);
+    const __m256i colourMask = _mm256_set1_epi32(0x00FFFFFF);
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i * 4));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + i * 4));
+        const __m256 product = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(s, 24)), scale);
+        // max takes the second operand for NaN, so NaN becomes 0 as in the scalar form.
+        const __m256i scaled = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(product, zero), top));
+        const __m256i scaledSource = _mm256_or_si256(_mm256_and_si256(s, colourMask), _mm256_slli_epi32(scaled, 24));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i * 4), BlendEight(scaledSource, d));
+    }
+    return i;
 }
 
 __attribute__((target("avx2"))) void LightenAvx2(uint8_t* target, const uint8_t* source, int32_t count)
@@ -137,9 +160,18 @@ __attribute__((target("avx2"))) void LightenAvx2(uint8_t* target, const uint8_t*
 
 using RowKernel = void (*)(uint8_t*, const uint8_t*, int32_t);
 
+// Blends the leading pixels it can and returns how many it did.
+using OpacityKernel = int32_t (*)(uint8_t*, const uint8_t*, int32_t, float);
+
+int32_t BlendOpacityNone(uint8_t*, const uint8_t*, int32_t, float)
+{
+    return 0;
+}
+
 struct Kernels {
     RowKernel blend;
     RowKernel lighten;
+    OpacityKernel opacity;
     const char* name;
 };
 
@@ -147,10 +179,10 @@ Kernels DetectKernels()
 {
 #ifdef VOK_BLEND_X86
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return {BlendAlphaAvx2, LightenAvx2, "avx2"};
-    return {BlendAlphaSse2, LightenSse2, "sse2"};
+    if (__builtin_cpu_supports("avx2")) return {BlendAlphaAvx2, LightenAvx2, BlendOpacityAvx2, "avx2"};
+    return {BlendAlphaSse2, LightenSse2, BlendOpacityNone, "sse2"};
 #else
-    return {BlendAlphaScalar, LightenScalar, "scalar"};
+    return {BlendAlphaScalar, LightenScalar, BlendOpacityNone, "scalar"};
 #endif
 }
 
@@ -160,7 +192,7 @@ const Kernels& BestKernels()
     return kernels;
 }
 
-const Kernels kScalarKernels{BlendAlphaScalar, LightenScalar, "scalar"};
+const Kernels kScalarKernels{BlendAlphaScalar, LightenScalar, BlendOpacityNone, "scalar"};
 std::atomic<bool> g_forceScalar{false};
 
 const Kernels& ActiveKernels()
@@ -175,17 +207,34 @@ void VokBlendAlphaRow(uint8_t* target, const uint8_t* source, int32_t count)
     if (count > 0) ActiveKernels().blend(target, source, count);
 }
 
+namespace {
+
+// trunc(opacity x alpha) kept within the alpha range (NaN gives 0).
+inline uint8_t ScaledAlpha(float opacity, uint8_t alpha)
+{
+    const float product = opacity * static_cast<float>(alpha);
+    return !(product > 0.0f) ? 0 : product >= 255.0f ? 255 : static_cast<uint8_t>(product);
+}
+
+}  // namespace
+
 void VokBlendOpacityRow(uint8_t* target, const uint8_t* source, int32_t count, float opacity)
 {
     if (count <= 0) return;
+    const int32_t done = ActiveKernels().opacity(target, source, count, opacity);
+    target += done * 4;
+    source += done * 4;
+    count -= done;
+    if (count <= 0) return;
+    constexpr int32_t kShortRow = 64;
+    if (count < kShortRow) {
+        for (int32_t i = 0; i < count; ++i, target += 4, source += 4) BlendPixel(target, source, ScaledAlpha(opacity, source[3]));
+        return;
+    }
     // The scaled alpha depends only on the source alpha, so one float product per alpha value
     // serves the whole row; the scaled source then takes the ordinary blend.
     uint8_t scaled[256];
-    for (int a = 0; a < 256; ++a) {
-        const float product = opacity * static_cast<float>(a);
-        // Out-of-range opacities (and NaN) stay within the alpha range.
-        scaled[a] = !(product > 0.0f) ? 0 : product >= 255.0f ? 255 : static_cast<uint8_t>(product);
-    }
+    for (int a = 0; a < 256; ++a) scaled[a] = ScaledAlpha(opacity, static_cast<uint8_t>(a));
     constexpr int32_t kChunk = 256;
     uint8_t chunk[kChunk * 4];
     const RowKernel blend = ActiveKernels().blend;
