@@ -10,8 +10,8 @@
 #include "platform/VokFile.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -43,17 +43,24 @@ private:
 };
 
 // The buffer's little-endian samples as big-endian ones; 8-bit samples become signed.
-void ToBigEndian(const uint8_t* input, size_t samples, int32_t bytesPerSample, uint8_t* output)
+void ToBigEndian(const uint8_t* __restrict input, size_t samples, size_t width, uint8_t* __restrict output)
 {
-    if (bytesPerSample == 1) {
+    if (width == 1) {
         for (size_t i = 0; i < samples; ++i) output[i] = static_cast<uint8_t>(input[i] ^ 0x80);
-        return;
-    }
-    const size_t width = static_cast<size_t>(bytesPerSample);
-    for (size_t i = 0; i < samples; ++i) {
-        std::reverse_copy(input + i * width, input + (i + 1) * width, output + i * width);
+    } else if (width == 2) {
+        for (size_t i = 0; i < samples; ++i) {
+            output[2 * i] = input[2 * i + 1];
+            output[2 * i + 1] = input[2 * i];
+        }
+    } else {
+        for (size_t i = 0; i < samples; ++i) {
+            for (size_t b = 0; b < width; ++b) output[i * width + b] = input[i * width + width - 1 - b];
+        }
     }
 }
+
+// Bytes converted per write.
+constexpr size_t kWriteBlockBytes = 65536;
 
 }  // namespace
 
@@ -190,18 +197,25 @@ bool CQ4470AiffFileIO::Write(CVokFile* file, CQ4470SampleData* sample)
     WriteBigEndian32(header + 42, dataSize + 8);
     // Offset and block size at 46 and 50 stay 0.
 
-    std::vector<uint8_t> pcm;
-    try {
-        pcm.resize(dataSize + pad);
-    } catch (const std::bad_alloc&) {
-        Fail(CQ4470FileException::kOutOfMemory);
-    }
-    if (bytesPerSample > 0) {
-        ToBigEndian(sample->GetData(), dataSize / static_cast<uint32_t>(bytesPerSample), bytesPerSample, pcm.data());
-    }
     WriteAll(*file, header, 12);
     WriteAll(*file, header + 12, 26);
     WriteAll(*file, header + 38, 16);
-    WriteAll(*file, pcm.data(), pcm.size());
+    WritePcm(*file, sample->GetData(), dataSize, bytesPerSample > 0 ? static_cast<size_t>(bytesPerSample) : 1);
+    const uint8_t zero = 0;
+    if (pad != 0) WriteAll(*file, &zero, 1);
     return true;
+}
+
+void CQ4470AiffFileIO::WritePcm(CVokFile& file, const uint8_t* data, size_t bytes, size_t width)
+{
+    // Blocks of whole samples.
+    const size_t blockBytes = kWriteBlockBytes / width * width;
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[blockBytes]);
+    if (!block) Fail(CQ4470FileException::kOutOfMemory);
+    for (size_t done = 0; done < bytes;) {
+        const size_t count = std::min(blockBytes, bytes - done);
+        ToBigEndian(data + done, count / width, width, block.get());
+        WriteAll(file, block.get(), count);
+        done += count;
+    }
 }

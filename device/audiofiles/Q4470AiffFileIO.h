@@ -3,6 +3,7 @@
 #include "device/audiofiles/AudioChunkReader.h"
 #include "device/audiofiles/YmAudioFileIO.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The big-endian twin of the WAVE reader and writer: AIFF files (44.1 or 48 kHz, mono or
@@ -22,6 +23,8 @@ private:
     struct SoundData;
     void ReadChunks(AudioChunkReader& reader, Common& common, SoundData& sound);
     void ReadSoundData(AudioChunkReader& reader, const Common& common, const SoundData& sound);
+    // The buffer's little-endian samples, big-endian and (8-bit) signed, in blocks.
+    static void WritePcm(CVokFile& file, const uint8_t* data, size_t bytes, size_t width);
 
     CVokFile* m_file = nullptr;
     CQ4470SampleData* m_sample = nullptr;
