@@ -109,6 +109,7 @@ ZT5_INLINE void Convert(const uint8_t* input, size_t frames, int32_t channels, u
 template <bool WideVectors>
 ZT5_INLINE void ConvertAny(const uint8_t* input, size_t frames, const PcmLayout& layout, uint8_t* output)
 {
+    if (frames == 0) return;
     if (IsStereo16LittleEndian(layout)) {
         // Already the buffer's own form.
         std::memcpy(output, input, frames * 4);

@@ -197,9 +197,14 @@ TEST_F(AudioDecoderTest, OpensOnlyLocalMp3AndMp4Files)
     ASSERT_FALSE(mp3.empty());
 
     // A WAVE file: a format FFmpeg reads, but not one of the two allowed.
-    std::string wave("RIFF\x2C\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x80\xBB\x00\x00\x00\x77\x01\x00"
-                     "\x02\x00\x10\x00data\x08\x00\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08",
-                     52);
+    const auto little = [](uint32_t value, int size) {
+        std::string bytes;
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
+        return bytes;
+    };
+    const std::string wave = "RIFF" + little(44, 4) + "WAVEfmt " + little(16, 4) + little(1, 2) + little(1, 2) +
+                             little(48000, 4) + little(96000, 4) + little(2, 2) + little(16, 2) + "data" + little(8, 4) +
+                             std::string(8, '\x10');
     WriteBytes(m_dir.File("wave.mp3"), wave);
     // A playlist named like an MP3 that points at the real one.
     WriteBytes(m_dir.File("list.mp3"), "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + mp3 + "\n#EXT-X-ENDLIST\n");
