@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/VokFile.h"
+#include "platform/VokRect.h"
 
 #include <cstdint>
 
@@ -49,6 +50,10 @@ void PadFixedText(char* destination, const char* source, int count);
 void CentreFixedText(char* buffer, int count);
 
 void GetLocalTimeHMS(int& hour, int& minute, int& second);
+// The desktop's work area (left, top, right, bottom) as the window system reports it.
+void GetDesktopWorkArea(CVokRect& area);
+// The modifier keys held now: 1 Shift, 2 Ctrl, 4 Alt.
+int GetModifierKeys();
 // The size of a file by name, 0 when it cannot be found.
 uint64_t GetFileSize64(const char* path);
 // Formats at most 1023 characters and writes them with their terminator; true when every

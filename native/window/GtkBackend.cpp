@@ -778,7 +778,30 @@ public:
     uint32_t TrackPopupMenu(const Menu& menu, int32_t screenX, int32_t screenY, BackendWindow* owner) override;
     FileChooserResult RunFileChooser(const FileChooserRequest& request) override;
     const char* Name() const override { return "gtk"; }
+    WindowRect DesktopWorkArea() const override;
+    uint32_t ModifierKeys() const override;
 };
+
+WindowRect GtkBackendImpl::DesktopWorkArea() const
+{
+    if (!EnsureGtk()) return {};
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = display != nullptr ? gdk_display_get_primary_monitor(display) : nullptr;
+    if (monitor == nullptr && display != nullptr) monitor = gdk_display_get_monitor(display, 0);
+    if (monitor == nullptr) return {};
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(monitor, &area);
+    return {area.x, area.y, area.x + area.width, area.y + area.height};
+}
+
+uint32_t GtkBackendImpl::ModifierKeys() const
+{
+    if (!EnsureGtk()) return 0;
+    GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
+    const guint state = keymap != nullptr ? gdk_keymap_get_modifier_state(keymap) : 0;
+    return ((state & GDK_SHIFT_MASK) != 0 ? 1u : 0u) | ((state & GDK_CONTROL_MASK) != 0 ? 2u : 0u) |
+           ((state & GDK_MOD1_MASK) != 0 ? 4u : 0u);
+}
 
 struct PopupRun {
     NestedLoop loop;

@@ -123,6 +123,10 @@ public:
     uint32_t TrackPopupMenu(const Menu& menu, int32_t screenX, int32_t screenY, BackendWindow* owner) override;
     FileChooserResult RunFileChooser(const FileChooserRequest& request) override;
     const char* Name() const override { return "headless"; }
+    WindowRect DesktopWorkArea() const override { return m_workArea; }
+    uint32_t ModifierKeys() const override { return m_modifierKeys; }
+    void SetDesktopWorkArea(const WindowRect& area) { m_workArea = area; }
+    void SetModifierKeys(uint32_t modifiers) { m_modifierKeys = modifiers; }
 
     // Popup menus answer from the script in order; without a script they are dismissed.
     // A function may look at the menu (and run nested work) before it answers.
@@ -172,6 +176,8 @@ private:
     std::vector<HeadlessWindow*> m_windows;
     HeadlessWindow* m_capture = nullptr;
     HeadlessWindow* m_active = nullptr;
+    WindowRect m_workArea{0, 0, 1280, 1024};
+    uint32_t m_modifierKeys = 0;
 };
 
 }  // namespace native

@@ -159,6 +159,10 @@ public:
     virtual uint32_t TrackPopupMenu(const Menu& menu, int32_t screenX, int32_t screenY, BackendWindow* owner) = 0;
     virtual FileChooserResult RunFileChooser(const FileChooserRequest& request) = 0;
     virtual const char* Name() const = 0;
+    // The desktop's work area (the primary monitor without panels), in screen coordinates.
+    virtual WindowRect DesktopWorkArea() const = 0;
+    // The modifier keys held now: 1 Shift, 2 Ctrl, 4 Alt.
+    virtual uint32_t ModifierKeys() const = 0;
 };
 
 // The installed backend: GTK when a display can be opened, else the headless backend.
