@@ -293,13 +293,12 @@ void ClearAudio(DecodedAudio& audio)
     for (auto& data : audio.channelData) std::vector<float>().swap(data);
 }
 
-}  // namespace
-
-bool IsCompressedAudioAvailable()
+bool DecodersPresent()
 {
-    if (IsSwitchedOffByEnvironment()) return false;
     return avcodec_find_decoder(AV_CODEC_ID_MP3) != nullptr && avcodec_find_decoder(AV_CODEC_ID_AAC) != nullptr;
 }
+
+}  // namespace
 
 DecodeStatus DecodeAudioFile(const std::string& path, size_t maxFrames, DecodedAudio& audio)
 {
@@ -329,10 +328,14 @@ DecodeStatus DecodeAudioFile(const std::string& path, size_t maxFrames, DecodedA
 
 #else  // built without FFmpeg
 
-bool IsCompressedAudioAvailable()
+namespace {
+
+bool DecodersPresent()
 {
     return false;
 }
+
+}  // namespace
 
 DecodeStatus DecodeAudioFile(const std::string&, size_t, DecodedAudio& audio)
 {
@@ -341,5 +344,10 @@ DecodeStatus DecodeAudioFile(const std::string&, size_t, DecodedAudio& audio)
 }
 
 #endif
+
+bool IsCompressedAudioAvailable()
+{
+    return !IsSwitchedOffByEnvironment() && DecodersPresent();
+}
 
 }  // namespace native
