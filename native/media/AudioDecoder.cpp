@@ -19,6 +19,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <mutex>
 #endif
@@ -305,6 +307,10 @@ DecodeStatus DecodeAudioFile(const std::string& path, size_t maxFrames, DecodedA
     ClearAudio(audio);
     if (!IsCompressedAudioAvailable()) return DecodeStatus::kUnavailable;
     SilenceLibraryLog();
+
+    // Regular files only: a device or a pipe could block or never end.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return DecodeStatus::kOpenFailed;
 
     FormatContextPtr format;
     DecodeStatus status = OpenInput(path, format);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -211,11 +213,13 @@ TEST_F(AudioDecoderTest, OpensOnlyLocalMp3AndMp4Files)
     WriteBytes(m_dir.File("list.m3u"), mp3 + "\n");
     WriteBytes(m_dir.File("garbage.m4a"), std::string(4096, '\x5A'));
     WriteBytes(m_dir.File("empty.mp3"), "");
+    // A pipe without a writer: opening it would block for ever.
+    ASSERT_EQ(mkfifo(m_dir.File("pipe.mp3").c_str(), 0600), 0);
 
     const std::string refused[] = {
         m_dir.File("wave.mp3"), m_dir.File("list.mp3"), m_dir.File("list.m3u"),
         m_dir.File("garbage.m4a"), m_dir.File("empty.mp3"), m_dir.File("missing.mp3"),
-        "concat:" + mp3 + "|" + mp3, "subfile,,start,0,end,0,,:" + mp3, m_dir.Path().string(),
+        "concat:" + mp3 + "|" + mp3, "subfile,,start,0,end,0,,:" + mp3, m_dir.Path().string(), "/dev/zero", m_dir.File("pipe.mp3"),
     };
     for (const std::string& path : refused) {
         DecodedAudio audio;
