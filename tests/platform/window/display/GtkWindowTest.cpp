@@ -216,11 +216,17 @@ TEST(GtkWindow, PaintsComposedLayersThatTheServerShows)
     window.RecomposeRect(CVokRect{0, 0, 700, 526}, true);
     window.Show();
     ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; })) << "the window was never painted";
-    PumpUntil([] { return false; }, 300);  // let the server catch up
-    gdk_display_sync(gdk_display_get_default());
-
+    // The server shows the frame some time after the paint: read it back until the background
+    // has arrived (a loaded machine may take a while).
     Screenshot shot;
-    ASSERT_TRUE(Capture(ClientXid(window), shot)) << "neither import nor xwd could read the window";
+    bool captured = false;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        PumpUntil([] { return false; }, 100);
+        gdk_display_sync(gdk_display_get_default());
+        captured = Capture(ClientXid(window), shot);
+        if (captured && shot.width == 700 && shot.height == 526 && shot.At(0, 0) == 0x204080u) break;
+    }
+    ASSERT_TRUE(captured) << "neither import nor xwd could read the window";
     EXPECT_EQ(shot.width, 700);
     EXPECT_EQ(shot.height, 526);
     const uint32_t expectedPanel =
