@@ -52,26 +52,6 @@ std::optional<MouseButton> ButtonOf(guint button)
     }
 }
 
-uintptr_t ButtonBit(MouseButton button)
-{
-    switch (button) {
-    case MouseButton::kLeft: return msg::kMkLButton;
-    case MouseButton::kRight: return msg::kMkRButton;
-    case MouseButton::kMiddle: return msg::kMkMButton;
-    }
-    return 0;
-}
-
-uint32_t UpMessage(MouseButton button)
-{
-    switch (button) {
-    case MouseButton::kLeft: return msg::kLButtonUp;
-    case MouseButton::kRight: return msg::kRButtonUp;
-    case MouseButton::kMiddle: return msg::kMButtonUp;
-    }
-    return 0;
-}
-
 const char* CursorName(CursorShape shape)
 {
     switch (shape) {

@@ -243,30 +243,6 @@ uintptr_t HeadlessWindow::MouseKeys(uint32_t modifiers) const
     return keys;
 }
 
-namespace {
-
-uintptr_t ButtonBit(MouseButton button)
-{
-    switch (button) {
-    case MouseButton::kLeft: return msg::kMkLButton;
-    case MouseButton::kRight: return msg::kMkRButton;
-    case MouseButton::kMiddle: return msg::kMkMButton;
-    }
-    return 0;
-}
-
-uint32_t UpMessage(MouseButton button)
-{
-    switch (button) {
-    case MouseButton::kLeft: return msg::kLButtonUp;
-    case MouseButton::kRight: return msg::kRButtonUp;
-    case MouseButton::kMiddle: return msg::kMButtonUp;
-    }
-    return 0;
-}
-
-}  // namespace
-
 void HeadlessWindow::MouseDown(MouseButton button, int x, int y, uint32_t modifiers)
 {
     if (!m_inputEnabled) return;

@@ -86,6 +86,26 @@ uint32_t CharacterFromKeyval(uint32_t keyval, uint32_t modifiers)
     return code >= 32 && code <= 126 ? code : 0;
 }
 
+uintptr_t ButtonBit(MouseButton button)
+{
+    switch (button) {
+    case MouseButton::kLeft: return msg::kMkLButton;
+    case MouseButton::kRight: return msg::kMkRButton;
+    case MouseButton::kMiddle: return msg::kMkMButton;
+    }
+    return 0;
+}
+
+uint32_t UpMessage(MouseButton button)
+{
+    switch (button) {
+    case MouseButton::kLeft: return msg::kLButtonUp;
+    case MouseButton::kRight: return msg::kRButtonUp;
+    case MouseButton::kMiddle: return msg::kMButtonUp;
+    }
+    return 0;
+}
+
 uint32_t ClickTracker::Press(MouseButton button, int x, int y, uint32_t timeMilliseconds)
 {
     const bool isDouble = m_hasLast && button == m_lastButton &&

@@ -62,6 +62,11 @@ uint32_t CharacterFromKeyval(uint32_t keyval, uint32_t modifiers);
 // Which button a mouse message names.
 enum class MouseButton { kLeft, kRight, kMiddle };
 
+// The button's bit in a mouse message's key state.
+uintptr_t ButtonBit(MouseButton button);
+// The message of the button's release.
+uint32_t UpMessage(MouseButton button);
+
 // Turns pointer presses into the down and double-click messages the layers expect: the second
 // press of the same button close in time and place is the double click; a third starts anew.
 class ClickTracker {
