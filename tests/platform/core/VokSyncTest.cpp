@@ -49,3 +49,21 @@ TEST(VokRect, UnionAndHitTest)
 }
 
 }  // namespace
+
+#include "platform/VokMemory.h"
+
+namespace {
+
+TEST(VokMemory, AllocateFillGrowAndFree)
+{
+    auto* block = static_cast<unsigned char*>(VokMalloc(16));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(VokMemset(block, 0xAB, 16), block);
+    block = static_cast<unsigned char*>(VokRealloc(block, 32));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[15], 0xAB) << "growing keeps the contents";
+    VokFree(block);
+    EXPECT_EQ(VokMemset(nullptr, 0, 4), nullptr);
+}
+
+}  // namespace
