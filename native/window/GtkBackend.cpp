@@ -310,13 +310,14 @@ void GtkBackendWindow::BuildMenuBar()
     if (m_menuWidget != nullptr) gtk_widget_destroy(m_menuWidget);
     m_menuWidget = gtk_menu_bar_new();
     FillMenu(m_menuWidget, *m_menuBar, &m_commandSink, false);
-    for (GList* child = gtk_container_get_children(GTK_CONTAINER(m_menuWidget)), *it = child; it; it = it->next) {
+    GList* tops = gtk_container_get_children(GTK_CONTAINER(m_menuWidget));
+    for (GList* it = tops; it != nullptr; it = it->next) {
         g_signal_connect(it->data, "select", G_CALLBACK(+[](GtkMenuItem*, gpointer self) {
                              OnMenuBarSelect(nullptr, self);
                          }),
                          this);
-        if (it->next == nullptr) g_list_free(child);
     }
+    g_list_free(tops);
     gtk_box_pack_start(GTK_BOX(m_box), m_menuWidget, FALSE, FALSE, 0);
     gtk_box_reorder_child(GTK_BOX(m_box), m_menuWidget, 0);
     gtk_widget_show_all(m_menuWidget);
