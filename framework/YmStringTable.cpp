@@ -1,9 +1,7 @@
 #include "framework/YmStringTable.h"
 
+#include "native/core/UiLanguage.h"
 #include "platform/VokFile.h"
-
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -14,22 +12,12 @@ bool IsSpace(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f';
 }
 
-// The language of the user interface comes from the message locale of the environment.
-bool UserLocaleIsJapanese()
-{
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && value[0] != '\0') return std::strncmp(value, "ja", 2) == 0;
-    }
-    return false;
-}
-
 }  // namespace
 
 void CYmStringTable::SetLanguage(int index)
 {
     if (index == -1) {
-        m_language = UserLocaleIsJapanese() ? 1 : 0;
+        m_language = native::GetUiLanguage() == native::UiLanguage::kJapanese ? 1 : 0;
     } else if (index >= 0 && index < kLanguageCount) {
         m_language = index;
     }

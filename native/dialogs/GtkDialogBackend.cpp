@@ -1,5 +1,6 @@
 #include "native/dialogs/DialogBackend.h"
 #include "native/dialogs/DialogUnits.h"
+#include "native/ui/Gtk.h"
 
 #include <gtk/gtk.h>
 
@@ -9,12 +10,6 @@
 namespace native {
 
 namespace {
-
-bool EnsureGtk()
-{
-    static const bool ready = gtk_init_check(nullptr, nullptr) != FALSE;
-    return ready;
-}
 
 DialogBaseUnits MeasureBaseUnits(GtkWidget* widget)
 {

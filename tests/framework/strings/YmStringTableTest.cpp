@@ -1,4 +1,5 @@
 #include "framework/YmStringTable.h"
+#include "native/core/UiLanguage.h"
 #include "platform/VokFile.h"
 #include "support/TempDir.h"
 
@@ -167,6 +168,35 @@ TEST(YmStringTable, DefaultLanguageFollowsTheLocale)
     table.SetLanguage(-1);
     EXPECT_EQ(table.GetLanguage(), 1);
     setenv("LC_ALL", "de_DE.UTF-8", 1);
+    table.SetLanguage(-1);
+    EXPECT_EQ(table.GetLanguage(), 0);
+    if (saved != nullptr) {
+        setenv("LC_ALL", savedValue.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
+}
+
+// The table picks the same user-interface language as every other text: an installed language
+// wins over the locale, and only a locale whose language is "ja" means Japanese.
+TEST(YmStringTable, DefaultLanguageIsTheUserInterfaceLanguage)
+{
+    const char* saved = std::getenv("LC_ALL");
+    const std::string savedValue = saved != nullptr ? saved : "";
+    CYmStringTable table;
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    {
+        native::ScopedUiLanguage japanese(native::UiLanguage::kJapanese);
+        table.SetLanguage(-1);
+        EXPECT_EQ(table.GetLanguage(), 1);
+    }
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    {
+        native::ScopedUiLanguage english(native::UiLanguage::kEnglish);
+        table.SetLanguage(-1);
+        EXPECT_EQ(table.GetLanguage(), 0);
+    }
+    setenv("LC_ALL", "jam_JM.UTF-8", 1);
     table.SetLanguage(-1);
     EXPECT_EQ(table.GetLanguage(), 0);
     if (saved != nullptr) {
