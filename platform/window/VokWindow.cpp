@@ -864,42 +864,44 @@ void CVokWindow::FlushDirtyRects()
     if (rect.Width() > 0 && rect.Height() > 0) RecomposeRect(rect, true);
 }
 
+namespace {
+
+// The part of a client rectangle the root layer's image covers: where it goes in the client
+// area and where it starts in the image.
+struct RootPart {
+    int x, y, w, h, sx, sy;
+};
+
+RootPart PartOfRoot(const CVokRect& rect, const CVokRect& root)
+{
+    RootPart part{rect.left, rect.top, rect.Width(), rect.Height(), rect.left - root.left, rect.top - root.top};
+    if (rect.left < root.left) {
+        part.x = root.left;
+        part.w = rect.right - root.left;
+        part.sx = 0;
+    }
+    if (rect.top < root.top) {
+        part.y = root.top;
+        part.h = rect.bottom - root.top;
+        part.sy = 0;
+    }
+    return part;
+}
+
+}  // namespace
+
 void CVokWindow::PaintRect(CVokDrawContext* context, const CVokRect& rect)
 {
     if (m_rootLayer == nullptr || m_rootLayer->GetImage() == nullptr || context == nullptr) return;
-    const CVokRect& root = m_rootLayer->GetRect();
-    int x = rect.left, y = rect.top, w = rect.Width(), h = rect.Height(), sx = rect.left - root.left,
-        sy = rect.top - root.top;
-    if (rect.left < root.left) {
-        x = root.left;
-        w = rect.right - root.left;
-        sx = 0;
-    }
-    if (rect.top < root.top) {
-        y = root.top;
-        h = rect.bottom - root.top;
-        sy = 0;
-    }
-    m_rootLayer->GetImage()->DrawTo(context, x, y, w, h, sx, sy);
+    const RootPart part = PartOfRoot(rect, m_rootLayer->GetRect());
+    m_rootLayer->GetImage()->DrawTo(context, part.x, part.y, part.w, part.h, part.sx, part.sy);
 }
 
 void CVokWindow::PaintRectTo(CVokDrawContext* context, const CVokRect& rect)
 {
     if (m_rootLayer == nullptr || m_rootLayer->GetImage() == nullptr || context == nullptr) return;
-    const CVokRect& root = m_rootLayer->GetRect();
-    int x = rect.left, y = rect.top, w = rect.Width(), h = rect.Height(), sx = rect.left - root.left,
-        sy = rect.top - root.top;
-    if (rect.left < root.left) {
-        x = root.left;
-        w = rect.right - root.left;
-        sx = 0;
-    }
-    if (rect.top < root.top) {
-        y = root.top;
-        h = rect.bottom - root.top;
-        sy = 0;
-    }
-    context->DrawBitmap(x, y, w, h, m_rootLayer->GetImage()->GetBitmap(), sx, sy);
+    const RootPart part = PartOfRoot(rect, m_rootLayer->GetRect());
+    context->DrawBitmap(part.x, part.y, part.w, part.h, m_rootLayer->GetImage()->GetBitmap(), part.sx, part.sy);
 }
 
 bool CVokWindow::StartTimer(uint32_t milliseconds)
@@ -920,16 +922,19 @@ void CVokWindow::StopTimer()
     m_timerId = native::kNoTimer;
 }
 
+void CVokWindow::RecomposeClient()
+{
+    CVokRect client;
+    GetClientRect(client);
+    RecomposeRect(client, true);
+}
+
 bool CVokWindow::AddLayer(CVokWindowLayer* layer, bool redraw)
 {
     if (layer == nullptr || std::find(m_layers.begin(), m_layers.end(), layer) != m_layers.end()) return false;
     m_layers.push_back(layer);
     layer->SetWindow(this);
-    if (redraw) {
-        CVokRect client;
-        GetClientRect(client);
-        RecomposeRect(client, true);
-    }
+    if (redraw) RecomposeClient();
     return true;
 }
 
@@ -939,22 +944,14 @@ bool CVokWindow::RemoveLayer(CVokWindowLayer* layer, bool redraw)
     if (found == m_layers.end()) return false;
     m_layers.erase(found);
     layer->OnDetached(this);
-    if (redraw) {
-        CVokRect client;
-        GetClientRect(client);
-        RecomposeRect(client, true);
-    }
+    if (redraw) RecomposeClient();
     return true;
 }
 
 void CVokWindow::RemoveAllLayers(bool redraw)
 {
     while (!m_layers.empty()) RemoveLayer(m_layers.back(), false);
-    if (redraw) {
-        CVokRect client;
-        GetClientRect(client);
-        RecomposeRect(client, true);
-    }
+    if (redraw) RecomposeClient();
 }
 
 bool CVokWindow::ReplaceLayer(CVokWindowLayer* oldLayer, CVokWindowLayer* newLayer, bool redraw)
@@ -965,11 +962,7 @@ bool CVokWindow::ReplaceLayer(CVokWindowLayer* oldLayer, CVokWindowLayer* newLay
     *found = newLayer;
     oldLayer->OnDetached(this);
     newLayer->SetWindow(this);
-    if (redraw) {
-        CVokRect client;
-        GetClientRect(client);
-        RecomposeRect(client, true);
-    }
+    if (redraw) RecomposeClient();
     return true;
 }
 

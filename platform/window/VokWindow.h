@@ -235,6 +235,8 @@ private:
     bool ScreenEvent(bool (CVokWindow::*client)(CVokMouse*, int, int, uint32_t), CVokMouse* mouse, int x, int y,
                      uint32_t modifiers);
     intptr_t RouteKeyMessage(const native::WindowMessage& message, bool& routed);
+    // Composes the whole client area again and invalidates it.
+    void RecomposeClient();
     void OnNativeFocus(bool gained);
 
     CVokWindow* m_parent = nullptr;
