@@ -13,11 +13,12 @@ namespace {
 constexpr double kImportTempo = 120.0;
 constexpr int32_t kImportBeatIndex = 4;  // 16 beats
 
-// The largest magnitude over every channel, from 0; values that are not numbers do not count.
-float Peak(const native::DecodedAudio& audio, size_t frames)
+// The largest magnitude over the first `channels` channels, from 0; values that are not numbers
+// do not count.
+float Peak(const native::DecodedAudio& audio, int channels, size_t frames)
 {
     float peak = 0.0f;
-    for (int c = 0; c < audio.channels; ++c) {
+    for (int c = 0; c < channels; ++c) {
         for (size_t i = 0; i < frames; ++i) {
             const float magnitude = std::fabs(audio.channelData[c][i]);
             if (magnitude > peak && std::isfinite(magnitude)) peak = magnitude;
@@ -76,7 +77,7 @@ void CQ4470QuickTimeFileIO::StoreDecodedAudio(CQ4470SampleData& sample, const na
         throw CQ4470FileException(CQ4470FileException::kOutOfMemory);
     }
 
-    const float peak = Peak(audio, frames);
+    const float peak = Peak(audio, channels, frames);
     const float scale = peak > 1.0f ? 1.0f / peak : 1.0f;
     uint8_t* out = buffer.GetData();
     for (size_t i = 0; i < frames; ++i) {

@@ -202,6 +202,19 @@ TEST(QuickTimeFileIO, ScalesDownOnlyWhenThePeakExceedsFullScale)
         {"not numbers are silence", {nan, 0.5f, infinity}, {}, {0, 16383, 0}, {0, 16383, 0}},
         {"silence", {0.0f, 0.0f}, {0.0f, 0.0f}, {0, 0}, {0, 0}},
     };
+    // A channel count beyond the two buffers takes the two that are there.
+    {
+        native::DecodedAudio audio;
+        audio.channels = 3;
+        audio.frames = 2;
+        audio.channelData[0] = {0.5f, -2.0f};
+        audio.channelData[1] = {0.25f, 1.0f};
+        CQ4470SampleData sample;
+        CQ4470QuickTimeFileIO::StoreDecodedAudio(sample, audio);
+        ASSERT_EQ(sample.GetSampleFrames(), 2);
+        EXPECT_EQ(sample.GetSample(1, 0), -32767);
+        EXPECT_EQ(sample.GetSample(0, 1), 4095);
+    }
     for (const Case& c : cases) {
         native::DecodedAudio audio;
         audio.channels = c.right.empty() ? 1 : 2;
