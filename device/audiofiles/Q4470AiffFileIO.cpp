@@ -25,23 +25,6 @@ constexpr size_t kCommReadSize = 18;
 constexpr size_t kSsndHeaderSize = 8;
 constexpr size_t kHeaderSize = 54;
 
-[[noreturn]] void Fail(int32_t code)
-{
-    throw CQ4470FileException(code);
-}
-
-template <typename T>
-class CallScope {
-public:
-    CallScope(T*& slot, T* value) : m_slot(slot) { m_slot = value; }
-    CallScope(const CallScope&) = delete;
-    CallScope& operator=(const CallScope&) = delete;
-    ~CallScope() { m_slot = nullptr; }
-
-private:
-    T*& m_slot;
-};
-
 // The buffer's little-endian samples as big-endian ones; 8-bit samples become signed.
 void ToBigEndian(const uint8_t* __restrict input, size_t samples, size_t width, uint8_t* __restrict output)
 {
@@ -79,8 +62,7 @@ struct CQ4470AiffFileIO::SoundData {
 bool CQ4470AiffFileIO::Read(CQ4470SampleData* sample, CVokFile* file)
 {
     if (file == nullptr || sample == nullptr) return false;
-    CallScope<CVokFile> fileScope(m_file, file);
-    CallScope<CQ4470SampleData> sampleScope(m_sample, sample);
+    SampleScope sampleScope(m_sample, sample);
     m_fileFrameCount = 0;
 
     AudioChunkReader reader(*file, AudioChunkReader::ByteOrder::kBig);
@@ -89,7 +71,6 @@ bool CQ4470AiffFileIO::Read(CQ4470SampleData* sample, CVokFile* file)
     if (ReadChunkId(header) != kForm) Fail(CQ4470FileException::kWrongFormat);
     if (ReadChunkId(header + 8) == kAifc) Fail(CQ4470FileException::kCompressedAiff);
     if (ReadChunkId(header + 8) != kAiff) Fail(CQ4470FileException::kWrongFormat);
-    m_formSize = ReadBigEndian32(header + 4);
 
     Common common;
     SoundData sound;
@@ -173,8 +154,6 @@ void CQ4470AiffFileIO::DetectBpm()
 bool CQ4470AiffFileIO::Write(CVokFile* file, CQ4470SampleData* sample)
 {
     if (file == nullptr || sample == nullptr) return false;
-    CallScope<CVokFile> fileScope(m_file, file);
-    CallScope<CQ4470SampleData> sampleScope(m_sample, sample);
 
     const uint32_t frames = static_cast<uint32_t>(FramesToWrite(*sample));
     const uint32_t frameSize = static_cast<uint32_t>(sample->GetFrameSize());

@@ -26,9 +26,7 @@ private:
     // The buffer's little-endian samples, big-endian and (8-bit) signed, in blocks.
     static void WritePcm(CVokFile& file, const uint8_t* data, size_t bytes, size_t width);
 
-    CVokFile* m_file = nullptr;
     CQ4470SampleData* m_sample = nullptr;
-    uint32_t m_formSize = 0;
     // The sample frames of the COMM chunk, also beyond what the sample keeps.
     uint32_t m_fileFrameCount = 0;
 };

@@ -25,24 +25,6 @@ constexpr size_t kAcidReadSize = 24;
 constexpr size_t kAcidBeatsOffset = 12;
 constexpr size_t kHeaderSize = 44;
 
-[[noreturn]] void Fail(int32_t code)
-{
-    throw CQ4470FileException(code);
-}
-
-// Clears the call's file and sample however the call ends.
-template <typename T>
-class CallScope {
-public:
-    CallScope(T*& slot, T* value) : m_slot(slot) { m_slot = value; }
-    CallScope(const CallScope&) = delete;
-    CallScope& operator=(const CallScope&) = delete;
-    ~CallScope() { m_slot = nullptr; }
-
-private:
-    T*& m_slot;
-};
-
 }  // namespace
 
 struct CQ4470WaveFileIO::Format {
@@ -60,8 +42,7 @@ struct CQ4470WaveFileIO::DataChunk {
 bool CQ4470WaveFileIO::Read(CQ4470SampleData* sample, CVokFile* file)
 {
     if (file == nullptr || sample == nullptr) return false;
-    CallScope<CVokFile> fileScope(m_file, file);
-    CallScope<CQ4470SampleData> sampleScope(m_sample, sample);
+    SampleScope sampleScope(m_sample, sample);
     m_fileFrameCount = 0;
     m_acidFlag = 0;
     m_acidBeats = 0;
@@ -70,7 +51,6 @@ bool CQ4470WaveFileIO::Read(CQ4470SampleData* sample, CVokFile* file)
     uint8_t header[12] = {};
     if (reader.ReadFormHeader(header) < sizeof header) Fail(CQ4470FileException::kReadFailed);
     if (ReadChunkId(header) != kRiff || ReadChunkId(header + 8) != kWave) Fail(CQ4470FileException::kWrongFormat);
-    m_riffSize = ReadLittleEndian32(header + 4);
 
     Format format;
     DataChunk data;
@@ -162,8 +142,6 @@ void CQ4470WaveFileIO::DetectBpm()
 bool CQ4470WaveFileIO::Write(CVokFile* file, CQ4470SampleData* sample)
 {
     if (file == nullptr || sample == nullptr) return false;
-    CallScope<CVokFile> fileScope(m_file, file);
-    CallScope<CQ4470SampleData> sampleScope(m_sample, sample);
 
     const uint32_t frameSize = static_cast<uint32_t>(sample->GetFrameSize());
     const uint32_t dataSize = static_cast<uint32_t>(FramesToWrite(*sample)) * frameSize;

@@ -24,9 +24,7 @@ private:
     void ReadAcid(AudioChunkReader& reader, const AudioChunkReader::Chunk& chunk);
     void ReadData(AudioChunkReader& reader, const Format& format, const DataChunk& data);
 
-    CVokFile* m_file = nullptr;
     CQ4470SampleData* m_sample = nullptr;
-    uint32_t m_riffSize = 0;
     // The whole data chunk in frames, also beyond what the sample keeps (for the tempo guess).
     uint32_t m_fileFrameCount = 0;
     uint8_t m_acidFlag = 0;

@@ -28,6 +28,11 @@ bool CYmAudioFileIO::Write(CVokFile*, CQ4470SampleData*)
     return false;
 }
 
+void CYmAudioFileIO::Fail(int32_t code)
+{
+    throw CQ4470FileException(code);
+}
+
 int32_t CYmAudioFileIO::MaxImportFrames(int32_t sampleRate)
 {
     const double frames = std::trunc(sampleRate * 13.994666666666667);

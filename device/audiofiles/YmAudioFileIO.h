@@ -24,6 +24,22 @@ public:
     virtual bool Write(CVokFile* file, CQ4470SampleData* sample);
 
 protected:
+    // Throws CQ4470FileException with the code.
+    [[noreturn]] static void Fail(int32_t code);
+
+    // Holds the sample of the current read in the reader's member and clears it however the
+    // read ends.
+    class SampleScope {
+    public:
+        SampleScope(CQ4470SampleData*& slot, CQ4470SampleData* sample) : m_slot(slot) { m_slot = sample; }
+        SampleScope(const SampleScope&) = delete;
+        SampleScope& operator=(const SampleScope&) = delete;
+        ~SampleScope() { m_slot = nullptr; }
+
+    private:
+        CQ4470SampleData*& m_slot;
+    };
+
     // The frames a read keeps at a rate: trunc(rate x 13.994666666666667), the 671,744 frames
     // of the unit's memory at 48 kHz (617,164 at 44.1 kHz).
     static int32_t MaxImportFrames(int32_t sampleRate);
