@@ -7,13 +7,6 @@
 #include "device/data/Q4470ProgramMemorySet.h"
 #include "framework/YmObject.h"
 
-bool ShowFileFailure(CYmException& failure, CYmFileIO& frontEnd)
-{
-    failure.ShowAlert();
-    frontEnd.NoteFailureShown();
-    return false;
-}
-
 namespace {
 
 // A file of a kind the front end does not read.

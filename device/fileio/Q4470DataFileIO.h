@@ -58,15 +58,9 @@ protected:
     Target* GetTarget() const { return m_target; }
 
     // Sets the target for one call and clears it again, also when the call throws.
-    class Scope {
+    class Scope : public CYmTargetScope<Target> {
     public:
-        Scope(CQ4470DataFileIO& io, Target* target) : m_io(io) { m_io.m_target = target; }
-        ~Scope() { m_io.m_target = nullptr; }
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        CQ4470DataFileIO& m_io;
+        Scope(CQ4470DataFileIO& io, Target* target) : CYmTargetScope<Target>(io.m_target, target) {}
     };
 
 private:
@@ -118,7 +112,3 @@ public:
 protected:
     void AddOpenFilters(CVokOpenFileDialog* dialog) override;
 };
-
-// Shows an exception thrown by a reader or writer for the front end; the work then counts as
-// failed (false).
-bool ShowFileFailure(CYmException& failure, CYmFileIO& frontEnd);

@@ -8,27 +8,6 @@
 #include "device/data/Q4470SampleData.h"
 #include "framework/YmObject.h"
 
-namespace {
-
-class TargetScope {
-public:
-    TargetScope(CQ4470SampleData*& slot, CQ4470SampleData* target) : m_slot(slot) { m_slot = target; }
-    ~TargetScope() { m_slot = nullptr; }
-    TargetScope(const TargetScope&) = delete;
-    TargetScope& operator=(const TargetScope&) = delete;
-
-private:
-    CQ4470SampleData*& m_slot;
-};
-
-std::string FileNameOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
 CQ4470ExternalSampleImporter::CQ4470ExternalSampleImporter(bool compressedAudio) : m_compressedAudio(compressedAudio)
 {
 }
@@ -45,13 +24,13 @@ int CQ4470ExternalSampleImporter::TypeOf(const char* fileName) const
 
 int CQ4470ExternalSampleImporter::Open(CQ4470SampleData* sample, CVokWindow* parent)
 {
-    TargetScope scope(m_target, sample);
+    CYmTargetScope<CQ4470SampleData> scope(m_target, sample);
     return CYmFileIO::Open(parent, true);
 }
 
 int CQ4470ExternalSampleImporter::OpenPath(CQ4470SampleData* sample, const char* path)
 {
-    TargetScope scope(m_target, sample);
+    CYmTargetScope<CQ4470SampleData> scope(m_target, sample);
     return Load(path, true);
 }
 
@@ -91,9 +70,7 @@ bool CQ4470ExternalSampleImporter::ReadFile(CVokFile* file, const char* fileName
         }
         if (!read) return false;
     } catch (CYmException& failure) {
-        failure.ShowAlert();
-        NoteFailureShown();
-        return false;
+        return ShowFileFailure(failure, *this);
     }
     return m_target->Copy(temporary.Get());
 }
@@ -106,8 +83,7 @@ int CQ4470ExternalSampleImporter::DecodeCompressed(const std::string& path)
         CQ4470QuickTimeFileIO decoder;
         if (!decoder.Read(temporary.Get(), path.c_str())) return kFailed;
     } catch (CYmException& failure) {
-        failure.ShowAlert();
-        NoteFailureShown();
+        ShowFileFailure(failure, *this);
         return kFailed;
     }
     if (!m_target->Copy(temporary.Get())) return kFailed;
@@ -118,7 +94,7 @@ int CQ4470ExternalSampleImporter::DecodeCompressed(const std::string& path)
 int CQ4470ExternalSampleImporter::Load(const char* path, bool remember)
 {
     if (path == nullptr) return kFailed;
-    const int type = TypeOf(FileNameOf(path).c_str());
+    const int type = TypeOf(FileNameOfPath(path).c_str());
     if (type != kCompressed && type != kUnknown) return CYmFileIO::Load(path, remember);
     // Without compressed audio nothing else can read the file.
     if (!m_compressedAudio) return kFailed;
@@ -129,7 +105,7 @@ int CQ4470ExternalSampleImporter::Load(const char* path, bool remember)
 void CQ4470ExternalSampleImporter::LoadFromDialog(CVokFileDialog* dialog)
 {
     const std::string& path = dialog->GetFileName();
-    const int type = TypeOf(FileNameOf(path).c_str());
+    const int type = TypeOf(FileNameOfPath(path).c_str());
     if (type != kCompressed && type != kUnknown) {
         CYmFileIO::LoadFromDialog(dialog);
         return;
@@ -140,7 +116,6 @@ void CQ4470ExternalSampleImporter::LoadFromDialog(CVokFileDialog* dialog)
     }
     // A chosen file of no supported type is a failure the user sees.
     CQ4470FileException failure(CQ4470FileException::kUnsupportedFile);
-    failure.ShowAlert();
-    NoteFailureShown();
+    ShowFileFailure(failure, *this);
     SetStatus(kFailed);
 }

@@ -16,9 +16,7 @@ bool WriteCatching(CYmFileIO& frontEnd, CQ4470SampleData* sample, Write write)
     try {
         return write(sample);
     } catch (CYmException& failure) {
-        failure.ShowAlert();
-        frontEnd.NoteFailureShown();
-        return false;
+        return ShowFileFailure(failure, frontEnd);
     }
 }
 
@@ -26,10 +24,8 @@ bool WriteCatching(CYmFileIO& frontEnd, CQ4470SampleData* sample, Write write)
 
 bool CQ4470SampleExporter::Export(CQ4470SampleData* sample, CVokWindow* parent)
 {
-    m_target = sample;
-    const int status = SaveAs(parent, true);
-    m_target = nullptr;
-    return status == kDone;
+    CYmTargetScope<CQ4470SampleData> scope(m_target, sample);
+    return SaveAs(parent, true) == kDone;
 }
 
 void CQ4470SampleExporter::SetupSaveDialog(CVokSaveFileDialog* dialog)

@@ -16,15 +16,18 @@ bool FileExtensionIs(const char* fileName, const char* extension)
     return own != nullptr && StrNICompare(own, extension, length) == 0;
 }
 
-namespace {
-
-std::string FileNameOf(const std::string& path)
+std::string FileNameOfPath(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
+bool ShowFileFailure(CYmException& failure, CYmFileIO& frontEnd)
+{
+    failure.ShowAlert();
+    frontEnd.NoteFailureShown();
+    return false;
+}
 
 void CYmFileIO::OnVokFileDialogResult(CVokFileDialog* dialog, int result, uint32_t mode)
 {
@@ -42,7 +45,7 @@ bool CYmFileIO::OnVokFileDialogWin32BrowseFilter(CVokFileDialog*, const char* pa
     if (isFolder) return true;
     CVokFile file;
     if (path == nullptr || !file.Open(path, GetFileMode() | CVokFile::kRead)) return false;
-    const std::string name = FileNameOf(path);
+    const std::string name = FileNameOfPath(path);
     return CheckExtension(&file, name.c_str());
 }
 
@@ -82,7 +85,7 @@ void CYmFileIO::RememberPath(const std::string& path)
 {
     if (!m_remember) return;
     m_currentPath = path;
-    m_displayName = FileNameOf(path);
+    m_displayName = FileNameOfPath(path);
     m_hasCurrentFile = true;
 }
 
@@ -149,7 +152,7 @@ int CYmFileIO::ReadPath(const std::string& path, bool showOpenFailure)
         if (showOpenFailure) ShowMessage(kOpenFailedMessage);
         return kFailed;
     }
-    const std::string name = FileNameOf(path);
+    const std::string name = FileNameOfPath(path);
     // An exception out of the reader closes the file (with the object) and goes on.
     const bool read = ReadFile(&file, name.c_str());
     file.Close();
@@ -167,7 +170,7 @@ int CYmFileIO::ReadPath(const std::string& path, bool showOpenFailure)
 
 int CYmFileIO::WritePath(const std::string& path)
 {
-    const std::string name = FileNameOf(path);
+    const std::string name = FileNameOfPath(path);
     CYmSafeSave save(m_fileFactory);
     const CYmSafeSave::Outcome outcome = save.Save(path, GetFileMode() | CVokFile::kWrite, [&](CVokFile& file) {
         return WriteFile(&file, name.c_str());

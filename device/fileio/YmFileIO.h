@@ -8,6 +8,7 @@
 
 class CVokFile;
 class CVokWindow;
+class CYmException;
 
 // The front end of one kind of file: shows the open or save dialog with the kind's title,
 // filters and default extension, opens the chosen file, hands it to the reader or writer,
@@ -95,3 +96,23 @@ private:
 // The text after the last '.' of the file name, compared without regard to case over the
 // first three characters (four for "aiff").
 bool FileExtensionIs(const char* fileName, const char* extension);
+
+// The last component of a path (after the last '/'), whole.
+std::string FileNameOfPath(const std::string& path);
+
+// Shows an exception thrown by a reader or writer for the front end and notes that the failure
+// was shown; the work then counts as failed (false).
+bool ShowFileFailure(CYmException& failure, CYmFileIO& frontEnd);
+
+// Sets a front end's target for one call and clears it again, also when the call throws.
+template <typename Target>
+class CYmTargetScope {
+public:
+    CYmTargetScope(Target*& slot, Target* target) : m_slot(slot) { m_slot = target; }
+    CYmTargetScope(const CYmTargetScope&) = delete;
+    CYmTargetScope& operator=(const CYmTargetScope&) = delete;
+    ~CYmTargetScope() { m_slot = nullptr; }
+
+private:
+    Target*& m_slot;
+};
