@@ -279,13 +279,20 @@ bool CVokMidi::MidiOutClose()
         std::unique_lock lock(m_mutex);
         if (!m_output) return true;
         m_outputIndex = -1;
-        // Let queued bytes leave while they keep moving.
+        // Let queued bytes leave while they keep moving. The worker wakes this wait for input
+        // too, so the stall is measured from the last byte written, not from the last wake.
         if (m_thread.joinable() && !OnWorkerThread()) {
+            using Clock = std::chrono::steady_clock;
+            const auto stall = std::chrono::milliseconds(kCloseStallMs);
             uint64_t lastWritten = m_bytesWritten;
+            Clock::time_point giveUp = Clock::now() + stall;
             while (!m_outputQueue.empty() && !m_outputFailed && m_running) {
-                if (m_changed.wait_for(lock, std::chrono::milliseconds(kCloseStallMs)) == std::cv_status::timeout) {
-                    if (m_bytesWritten == lastWritten) break;
+                m_changed.wait_until(lock, giveUp);
+                if (m_bytesWritten != lastWritten) {
                     lastWritten = m_bytesWritten;
+                    giveUp = Clock::now() + stall;
+                } else if (Clock::now() >= giveUp) {
+                    break;
                 }
             }
         }

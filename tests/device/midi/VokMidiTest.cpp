@@ -205,6 +205,36 @@ TEST_F(VokMidiTest, ClosingTheOutputLetsQueuedBytesLeave)
     EXPECT_FALSE(port.IsSending());
 }
 
+TEST_F(VokMidiTest, ClosingAStuckOutputGivesUpWhileInputKeepsArriving)
+{
+    OpenBoth();
+    // The far end reads nothing, so the output fills up and stops moving; meanwhile it keeps
+    // sending clock bytes, as a unit sends active sensing.
+    Bytes big(16 << 20, 0x11);
+    ASSERT_TRUE(port.Out(static_cast<int32_t>(big.size()), big.data()));
+    std::atomic<bool> closed{false};
+    std::thread clock([&] {
+        for (int i = 0; i < 400 && !closed; ++i) {
+            loopback.Send(Bytes{0xF8}, 100);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    std::thread closer([&] {
+        port.MidiOutClose();
+        closed = true;
+    });
+    // Far longer than the stall limit: a close still waiting then waits for ever.
+    for (int i = 0; i < 200 && !closed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(closed.load()) << "closing waited on an output that had stopped moving";
+    if (!closed) loopback.Disconnect();  // lets the close end, so that the test can
+    closer.join();
+    clock.join();
+    EXPECT_FALSE(port.IsMidiOutOpen());
+    EXPECT_FALSE(port.IsSending());
+    std::lock_guard lock(listener.mutex);
+    EXPECT_FALSE(listener.shortMessages.empty()) << "the clock bytes did arrive meanwhile";
+}
+
 TEST_F(VokMidiTest, PeerGoneEndsInputAndFailsOutput)
 {
     OpenBoth();
