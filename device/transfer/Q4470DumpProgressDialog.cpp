@@ -1,6 +1,7 @@
 #include "device/transfer/Q4470DumpProgressDialog.h"
 
 #include "device/data/Q4470SampleData.h"
+#include "device/files/ByteOrder.h"
 #include "device/midi/Q4470SysEx.h"
 #include "device/midi/SevenBitPacking.h"
 #include "framework/YmAutoLock.h"
@@ -9,16 +10,6 @@
 
 #include <cstring>
 #include <vector>
-
-namespace {
-
-uint32_t ReadBigEndian32(const uint8_t* bytes)
-{
-    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-           (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
-}
-
-}  // namespace
 
 CQ4470DumpProgressDialog::CQ4470DumpProgressDialog(int32_t mode) : m_mode(mode == kAllData ? kAllData : kSingleSample) {}
 

@@ -6,6 +6,7 @@
 #include "device/data/Q4470ProgramMemoryData.h"
 #include "device/data/Q4470ProgramMemorySet.h"
 #include "device/data/Q4470SampleData.h"
+#include "device/files/ByteOrder.h"
 #include "device/midi/VokMidi.h"
 #include "device/transfer/Q4470DumpProgressDialog.h"
 #include "device/transfer/Q4470ProgressDialog.h"
@@ -449,12 +450,6 @@ private:
     CVokMidiListener* m_manager;
     std::unique_ptr<CQ4470DumpProgressDialog>& m_dialog;
 };
-
-uint32_t ReadBigEndian32(const uint8_t* bytes)
-{
-    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-           (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
-}
 
 int32_t DumpResultToCode(int32_t result)
 {
