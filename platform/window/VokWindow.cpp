@@ -684,6 +684,11 @@ intptr_t CVokWindow::OnWmMoving(uint32_t, uintptr_t, intptr_t lParam)
     return 1;
 }
 
+bool CVokWindow::HoldsLayer(const CVokWindowLayer* layer) const
+{
+    return std::find(m_layers.begin(), m_layers.end(), layer) != m_layers.end();
+}
+
 bool CVokWindow::ScreenEvent(bool (CVokWindow::*client)(CVokMouse*, int, int, uint32_t), CVokMouse* mouse, int x,
                              int y, uint32_t modifiers)
 {
@@ -699,7 +704,7 @@ bool CVokWindow::RouteToLayers(ClientOperation route, CVokMouse* mouse, int x, i
     const std::vector<CVokWindowLayer*> layers = m_layers;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         CVokWindowLayer* layer = *it;
-        if (!layer->IsVisible() || !layer->GetRect().Contains(x, y)) continue;
+        if (!HoldsLayer(layer) || !layer->IsVisible() || !layer->GetRect().Contains(x, y)) continue;
         if ((layer->*route)(mouse, x - layer->GetRect().left, y - layer->GetRect().top, modifiers)) return true;
     }
     return false;
@@ -731,7 +736,7 @@ bool CVokWindow::OnMouseWheel(CVokMouse* mouse, int x, int y, int zero, int delt
     const std::vector<CVokWindowLayer*> layers = m_layers;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         CVokWindowLayer* layer = *it;
-        if (!layer->IsVisible() || !layer->GetRect().Contains(x, y)) continue;
+        if (!HoldsLayer(layer) || !layer->IsVisible() || !layer->GetRect().Contains(x, y)) continue;
         if (layer->RouteMouseWheel(mouse, x - layer->GetRect().left, y - layer->GetRect().top, zero, delta, modifiers)) {
             return true;
         }
@@ -751,7 +756,7 @@ bool CVokWindow::OnScreenDragEnter(CVokDragSource* source, CVokDragData* data, i
 {
     const std::vector<CVokWindowLayer*> layers = m_layers;
     for (CVokWindowLayer* layer : layers) {
-        if (layer->IsVisible() && layer->OnScreenDragEnter(source, data, x, y, modifiers, effect)) return true;
+        if (HoldsLayer(layer) && layer->IsVisible() && layer->OnScreenDragEnter(source, data, x, y, modifiers, effect)) return true;
     }
     CVokPoint point{x, y};
     ScreenToClient(point);
@@ -763,7 +768,7 @@ bool CVokWindow::OnScreenDragOver(CVokDragSource* source, CVokDragData* data, in
 {
     const std::vector<CVokWindowLayer*> layers = m_layers;
     for (CVokWindowLayer* layer : layers) {
-        if (layer->IsVisible() && layer->OnScreenDragOver(source, data, x, y, modifiers, effect)) return true;
+        if (HoldsLayer(layer) && layer->IsVisible() && layer->OnScreenDragOver(source, data, x, y, modifiers, effect)) return true;
     }
     CVokPoint point{x, y};
     ScreenToClient(point);
@@ -774,7 +779,7 @@ bool CVokWindow::OnScreenDragLeave(CVokDragSource* source)
 {
     const std::vector<CVokWindowLayer*> layers = m_layers;
     for (CVokWindowLayer* layer : layers) {
-        if (layer->IsVisible() && layer->OnScreenDragLeave(source)) return true;
+        if (HoldsLayer(layer) && layer->IsVisible() && layer->OnScreenDragLeave(source)) return true;
     }
     return OnDragLeave(source);
 }
@@ -783,7 +788,7 @@ bool CVokWindow::OnScreenDrop(CVokDragSource* source, CVokDragData* data, int x,
 {
     const std::vector<CVokWindowLayer*> layers = m_layers;
     for (CVokWindowLayer* layer : layers) {
-        if (layer->IsVisible() && layer->OnScreenDrop(source, data, x, y, modifiers, effect)) return true;
+        if (HoldsLayer(layer) && layer->IsVisible() && layer->OnScreenDrop(source, data, x, y, modifiers, effect)) return true;
     }
     CVokPoint point{x, y};
     ScreenToClient(point);

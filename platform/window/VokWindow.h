@@ -237,6 +237,9 @@ private:
     intptr_t RouteKeyMessage(const native::WindowMessage& message, bool& routed);
     // Composes the whole client area again and invalidates it.
     void RecomposeClient();
+    // Whether the layer is still listed: the walks over a snapshot of the layers skip those a
+    // handler removed (and perhaps deleted) meanwhile.
+    bool HoldsLayer(const CVokWindowLayer* layer) const;
     void OnNativeFocus(bool gained);
 
     CVokWindow* m_parent = nullptr;

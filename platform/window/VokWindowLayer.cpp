@@ -45,6 +45,11 @@ bool CVokWindowLayer::Destroy()
     return true;
 }
 
+bool CVokWindowLayer::Holds(const CVokLayerControl* control) const
+{
+    return std::find(m_controls.begin(), m_controls.end(), control) != m_controls.end();
+}
+
 bool CVokWindowLayer::IsCaptureHolder() const
 {
     CVokMouse* mouse = VokGetMouse();
@@ -220,6 +225,7 @@ bool CVokWindowLayer::Route(MouseOperation controlOperation, MouseOperation ownO
         // A snapshot: a control may add or remove controls while it handles the event.
         const std::vector<CVokLayerControl*> controls = m_controls;
         for (CVokLayerControl* control : controls) {
+        if (!Holds(control)) continue;  // an earlier handler took it off
             if (!control->IsVisible() || !control->IsEnabled()) continue;
             const CVokRect& r = control->GetRect();
             if (!r.Contains(x, y)) continue;
@@ -264,6 +270,7 @@ bool CVokWindowLayer::RouteMouseWheel(CVokMouse* mouse, int x, int y, int zero, 
     if (!IsCaptureHolder()) {
         const std::vector<CVokLayerControl*> controls = m_controls;
         for (CVokLayerControl* control : controls) {
+        if (!Holds(control)) continue;  // an earlier handler took it off
             if (!control->IsVisible() || !control->IsEnabled()) continue;
             const CVokRect& r = control->GetRect();
             if (!r.Contains(x, y)) continue;
@@ -287,6 +294,7 @@ bool CVokWindowLayer::OnScreenDragEnter(CVokDragSource* source, CVokDragData* da
     if (!ScreenToLocal(point)) return false;
     const std::vector<CVokLayerControl*> controls = m_controls;
     for (CVokLayerControl* control : controls) {
+        if (!Holds(control)) continue;  // an earlier handler took it off
         if (!control->IsVisible()) continue;
         const CVokRect& r = control->GetRect();
         if (!r.Contains(point.x, point.y)) continue;
@@ -304,6 +312,7 @@ bool CVokWindowLayer::OnScreenDragOver(CVokDragSource* source, CVokDragData* dat
     bool accepted = false;
     const std::vector<CVokLayerControl*> controls = m_controls;
     for (CVokLayerControl* control : controls) {
+        if (!Holds(control)) continue;  // an earlier handler took it off
         if (!control->IsVisible()) continue;
         const CVokRect& r = control->GetRect();
         const bool under = r.Contains(point.x, point.y);
@@ -332,6 +341,7 @@ bool CVokWindowLayer::OnScreenDragLeave(CVokDragSource* source)
 {
     const std::vector<CVokLayerControl*> controls = m_controls;
     for (CVokLayerControl* control : controls) {
+        if (!Holds(control)) continue;  // an earlier handler took it off
         if (control->IsVisible() && control->IsDragInside()) control->OnDragLeave(source);
         control->SetDragInside(false);
     }
@@ -346,6 +356,7 @@ bool CVokWindowLayer::OnScreenDrop(CVokDragSource* source, CVokDragData* data, i
     bool accepted = false;
     const std::vector<CVokLayerControl*> controls = m_controls;
     for (CVokLayerControl* control : controls) {
+        if (!Holds(control)) continue;  // an earlier handler took it off
         if (!control->IsVisible()) continue;
         const CVokRect& r = control->GetRect();
         if (!r.Contains(point.x, point.y)) continue;
@@ -356,6 +367,7 @@ bool CVokWindowLayer::OnScreenDrop(CVokDragSource* source, CVokDragData* data, i
         }
     }
     for (CVokLayerControl* control : controls) {
+        if (!Holds(control)) continue;  // an earlier handler took it off
         if (control->IsDragInside()) {
             control->OnDragLeave(source);
             control->SetDragInside(false);

@@ -99,6 +99,9 @@ private:
     bool RouteScreen(bool (CVokWindowLayer::*route)(CVokMouse*, int, int, uint32_t), CVokMouse* mouse, int x, int y,
                      uint32_t modifiers);
     bool IsCaptureHolder() const;
+    // Whether the control is still on the layer: the walks over a snapshot of the controls skip
+    // those a handler removed (and perhaps deleted) meanwhile.
+    bool Holds(const CVokLayerControl* control) const;
 
     bool m_created = false;
     CVokRect m_rect;

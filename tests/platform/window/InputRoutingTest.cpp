@@ -194,6 +194,89 @@ TEST_F(InputRouting, DragsGoToControlsByVisibilityAndLeavesComeFirst)
     back.RemoveAllControls();
 }
 
+// A control that, when something is dropped on it, takes a neighbour off the layer and deletes it
+// (a page rebuilding its controls after a drop).
+class RemovingProbe : public ProbeControl {
+public:
+    using ProbeControl::ProbeControl;
+    bool OnDrop(CVokDragSource* source, CVokDragData* data, int x, int y, uint32_t modifiers, int* effect) override
+    {
+        const bool accepted = ProbeControl::OnDrop(source, data, x, y, modifiers, effect);
+        if (victim != nullptr) {
+            owner->RemoveControl(victim);
+            delete victim;
+            victim = nullptr;
+        }
+        return accepted;
+    }
+    bool OnLButtonDown(CVokMouse* mouse, int x, int y, uint32_t modifiers) override
+    {
+        ProbeControl::OnLButtonDown(mouse, x, y, modifiers);
+        if (victim != nullptr) {
+            owner->RemoveControl(victim);
+            delete victim;
+            victim = nullptr;
+        }
+        return false;
+    }
+    ProbeControl* victim = nullptr;
+};
+
+TEST_F(InputRouting, ControlsRemovedByAHandlerGetNoMoreEventsOfIt)
+{
+    RemovingProbe dropTarget("target", log, CVokRect{0, 0, 50, 50});
+    auto* neighbour = new ProbeControl("neighbour", log, CVokRect{0, 0, 100, 50});
+    back.AddControl(&dropTarget, false);
+    back.AddControl(neighbour, false);
+    dropTarget.victim = neighbour;
+    CVokPoint point{10, 10};
+    window.ClientToScreen(point);
+    int effect = 0;
+    neighbour->SetDragInside(true);  // the drag passed over it before
+    EXPECT_TRUE(window.OnScreenDrop(nullptr, nullptr, point.x, point.y, 0, &effect));
+    EXPECT_EQ(log, (probes::Log{"target Drop 10,10", "neighbour removed"}));
+    ASSERT_EQ(back.GetControls().size(), 1u);
+
+    log.clear();
+    auto* second = new ProbeControl("second", log, CVokRect{0, 0, 100, 50});
+    back.AddControl(second, false);
+    dropTarget.victim = second;
+    Native(window).MouseDown(MouseButton::kLeft, 10, 10);
+    EXPECT_EQ(log, (probes::Log{"target LDown 10,10", "second removed", "back LDown 10,10"}));
+    back.RemoveAllControls();
+}
+
+TEST_F(InputRouting, LayersRemovedByAHandlerGetNoMoreEventsOfIt)
+{
+    // The front layer's click handler takes a layer below it off the window and deletes it.
+    struct Remover : ProbeLayer {
+        using ProbeLayer::ProbeLayer;
+        bool OnLButtonDown(CVokMouse* mouse, int x, int y, uint32_t modifiers) override
+        {
+            ProbeLayer::OnLButtonDown(mouse, x, y, modifiers);
+            if (victim != nullptr) {
+                GetWindow()->RemoveLayer(victim, false);
+                delete victim;
+                victim = nullptr;
+            }
+            return false;
+        }
+        ProbeLayer* victim = nullptr;
+    };
+    front.Hide(false);
+    auto* middle = new ProbeLayer("middle", log);
+    ASSERT_TRUE(middle->Create(0, 0, 200, 100, &window));
+    middle->Show(false);
+    Remover top("top", log);
+    ASSERT_TRUE(top.Create(0, 0, 200, 100, &window));
+    top.Show(false);
+    top.victim = middle;
+    log.clear();
+    Native(window).MouseDown(MouseButton::kLeft, 10, 10);
+    EXPECT_EQ(log, (probes::Log{"top LDown 10,10", "back LDown 10,10"}));
+    window.RemoveLayer(&top, false);
+}
+
 TEST_F(InputRouting, ClosingAsksTheWindowFirst)
 {
     struct Stubborn : CVokWindow {
