@@ -73,6 +73,9 @@ protected:
     void TearDown() override
     {
         if (unit.joinable()) unit.join();
+        // The forwarder and the protocol go before the port: no late call of its worker may
+        // reach them.
+        port.RemoveAllListeners();
     }
 
     MidiLoopback loopback{"Unit"};
