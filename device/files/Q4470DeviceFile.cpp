@@ -4,6 +4,7 @@
 #include "device/files/ByteOrder.h"
 #include "platform/VokFile.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -106,6 +107,24 @@ void WriteChunk(CVokFile& file, uint32_t tag, uint32_t sizeField, uint16_t check
         !WriteAll(file, second, secondCount) || !WriteAll(file, fill.data(), fill.size())) {
         Fail(CQ4470FileException::kWriteFailed);
     }
+}
+
+void WriteChecksummedChunk(CVokFile& file, uint32_t tag, const uint8_t* payload, size_t size)
+{
+    WriteChunk(file, tag, static_cast<uint32_t>(size), Checksum(payload, size), payload, size);
+}
+
+void ReadChecksummedChunk(CVokFile& file, uint32_t tag, uint8_t* payload, size_t size)
+{
+    const int64_t start = Position(file);
+    const ChunkHeader header = ReadChunkHeader(file, tag);
+    const size_t stored = std::min<size_t>(header.size, size);
+    CheckChunkBlocks(header, stored);
+    std::vector<uint8_t> read(size, 0);
+    ReadExactly(file, read.data(), stored);
+    if (Checksum(read.data(), size) != header.checksum) Fail(CQ4470FileException::kChecksumMismatch);
+    SkipChunk(file, start, header);
+    std::copy(read.begin(), read.end(), payload);
 }
 
 bool TryReadChunkHeader(CVokFile& file, ChunkHeader& header)

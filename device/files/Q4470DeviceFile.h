@@ -60,6 +60,14 @@ FileHeader ReadFileHeader(CVokFile& file, Kind kind);
 void WriteChunk(CVokFile& file, uint32_t tag, uint32_t sizeField, uint16_t checksum, const uint8_t* first,
                 size_t firstCount, const uint8_t* second = nullptr, size_t secondCount = 0);
 
+// Writes a "GLOB" or "PROG" chunk: the payload with its checksum (code 3 when a write is short).
+void WriteChecksummedChunk(CVokFile& file, uint32_t tag, const uint8_t* payload, size_t size);
+// Reads a "GLOB" or "PROG" chunk at the file's position into payload (size bytes) and leaves the
+// file at the next chunk. Bytes a shorter payload field does not supply are zero; the checksum
+// covers all size bytes. Code 2 when short, 4 for another tag or too few blocks, 6 for a
+// checksum mismatch; payload is written only on success.
+void ReadChecksummedChunk(CVokFile& file, uint32_t tag, uint8_t* payload, size_t size);
+
 // Reads a chunk header at the file's position; false when fewer than 16 bytes remain.
 bool TryReadChunkHeader(CVokFile& file, ChunkHeader& header);
 // Reads a chunk header, which must carry the tag (code 2 when short, 4 for another tag).

@@ -5,33 +5,20 @@
 #include "device/files/Q4470DeviceFile.h"
 #include "platform/VokFile.h"
 
-#include <algorithm>
 
 namespace DF = Q4470DeviceFile;
 
 bool CQ4470ProgramMemoryData::SaveChunk(CVokFile* file)
 {
     if (file == nullptr) return false;
-    DF::WriteChunk(*file, DF::kProgramTag, kDumpSize, DF::Checksum(m_dump.data(), kDumpSize), m_dump.data(),
-                   kDumpSize);
+    DF::WriteChecksummedChunk(*file, DF::kProgramTag, m_dump.data(), kDumpSize);
     return true;
 }
 
 bool CQ4470ProgramMemoryData::LoadChunk(CVokFile* file)
 {
     if (file == nullptr) return false;
-    const int64_t start = DF::Position(*file);
-    const DF::ChunkHeader header = DF::ReadChunkHeader(*file, DF::kProgramTag);
-    const size_t stored = std::min<size_t>(header.size, kDumpSize);
-    DF::CheckChunkBlocks(header, stored);
-    // Bytes a short payload does not supply are zero; the checksum still covers the whole dump.
-    Dump dump{};
-    DF::ReadExactly(*file, dump.data(), stored);
-    if (DF::Checksum(dump.data(), kDumpSize) != header.checksum) {
-        throw CQ4470FileException(CQ4470FileException::kChecksumMismatch);
-    }
-    DF::SkipChunk(*file, start, header);
-    m_dump = dump;
+    DF::ReadChecksummedChunk(*file, DF::kProgramTag, m_dump.data(), kDumpSize);
     return true;
 }
 
