@@ -379,9 +379,8 @@ bool CQ4470MidiManager::TransmitAllData(CQ4470AllData* all)
     if (all == nullptr) throw Midi(Midi::kErrorReply);
     return RunTransfer({kAllDataSteps, "Transmit All Data", "Transmitting...", true}, [&](int32_t& counter) {
         for (int32_t bank = 0; bank < CQ4470SampleSet::kBankCount && !IsCancelled(); ++bank) {
-            const char text[] = {'T', 'r', 'a', 'n', 's', 'm', 'i', 't', ' ', 'S', 'a', 'm', 'p', 'l', 'e', ' ',
-                                 'B', 'a', 'n', 'k', ' ', static_cast<char>('A' + bank), '\0'};
-            SetDialogText(text);
+            const std::string text = "Transmit Sample Bank " + std::string(1, static_cast<char>('A' + bank));
+            SetDialogText(text.c_str());
             Pump();
             CQ4470SampleData* sample = all->GetSampleData(bank);
             if (sample == nullptr) Raise(Midi::kErrorReply);
