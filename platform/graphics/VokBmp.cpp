@@ -302,17 +302,16 @@ VokHBitmap CVokBmp::CreateHBITMAPRegion(int32_t sx, int32_t sy, int32_t w, int32
     copy->width = w;
     copy->height = h;
     // A negative sx or sy shifts the copy inside the native bitmap; the copy stops at the
-    // bitmap's right and bottom edges.
-    const int32_t targetX = sx < 0 ? -sx : 0;
-    const int32_t targetY = sy < 0 ? -sy : 0;
-    const int32_t fromX = std::max(sx, 0);
-    const int32_t fromY = std::max(sy, 0);
-    const int32_t columns = std::min(w - targetX, m_width - fromX);
-    const int32_t rows = std::min(h - targetY, m_height - fromY);
-    for (int32_t row = 0; row < rows && columns > 0; ++row) {
-        std::memcpy(copy->pixels.data() + (static_cast<size_t>(targetY + row) * w + targetX) * 4,
-                    m_pixels.get() + (static_cast<size_t>(fromY + row) * m_width + fromX) * 4,
-                    static_cast<size_t>(columns) * 4);
+    // bitmap's right and bottom edges. In 64 bits: the offsets may lie anywhere in the int range.
+    const int64_t targetX = sx < 0 ? -int64_t{sx} : 0;
+    const int64_t targetY = sy < 0 ? -int64_t{sy} : 0;
+    const int64_t fromX = std::max(sx, 0);
+    const int64_t fromY = std::max(sy, 0);
+    const int64_t columns = std::min<int64_t>(w - targetX, m_width - fromX);
+    const int64_t rows = std::min<int64_t>(h - targetY, m_height - fromY);
+    for (int64_t row = 0; row < rows && columns > 0; ++row) {
+        std::memcpy(copy->pixels.data() + ((targetY + row) * w + targetX) * 4,
+                    m_pixels.get() + ((fromY + row) * m_width + fromX) * 4, static_cast<size_t>(columns) * 4);
     }
     m_hWin32Bitmap = std::move(copy);
     return m_hWin32Bitmap.get();

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +96,22 @@ TEST(BitmapNativeCopy, RegionShiftsNegativeOffsetsAndStopsAtTheEdges)
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(whole->width, 3);
     EXPECT_EQ(whole->pixels[4 * 4], 5);
+}
+
+TEST(BitmapNativeCopy, RegionsFarOutsideTheBitmapAreAllZero)
+{
+    CVokBmp bitmap;
+    ASSERT_TRUE(bitmap.Create(2, 2));
+    bitmap.SetPixel(0, 0, 0xFFFFFFFFu);
+    const struct {
+        int32_t sx, sy;
+    } cases[] = {{INT32_MIN, 0}, {0, INT32_MIN}, {INT32_MAX, 0}, {0, INT32_MAX}, {-5, -5}};
+    for (const auto& c : cases) {
+        VokHBitmap copy = bitmap.CreateHBITMAPRegion(c.sx, c.sy, 3, 3);
+        ASSERT_NE(copy, nullptr) << c.sx << "," << c.sy;
+        EXPECT_EQ(copy->pixels, std::vector<uint8_t>(3 * 3 * 4, 0)) << c.sx << "," << c.sy;
+        bitmap.DeleteHBITMAP();
+    }
 }
 
 // Decoding: every PNG form arrives as straight-alpha blue, green, red, alpha.
