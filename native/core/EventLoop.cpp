@@ -86,13 +86,8 @@ bool EventLoop::IsRegistered(WindowId window) const
 
 bool EventLoop::Post(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_windows.count(window) == 0) return false;
-        m_queue.push_back(Posted{window, message, wParam, lParam, {}});
-    }
-    g_main_context_wakeup(g_main_context_default());
-    return true;
+    if (window == kNoWindow) return false;
+    return Enqueue(Posted{window, message, wParam, lParam, {}});
 }
 
 void EventLoop::PostTask(Task task)
@@ -103,14 +98,8 @@ void EventLoop::PostTask(Task task)
 
 bool EventLoop::PostTask(WindowId window, Task task)
 {
-    if (!task) return false;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_windows.count(window) == 0) return false;
-        m_queue.push_back(Posted{window, 0, 0, 0, std::move(task)});
-    }
-    g_main_context_wakeup(g_main_context_default());
-    return true;
+    if (!task || window == kNoWindow) return false;
+    return Enqueue(Posted{window, 0, 0, 0, std::move(task)});
 }
 
 size_t EventLoop::PendingCount() const
@@ -119,13 +108,16 @@ size_t EventLoop::PendingCount() const
     return m_queue.size();
 }
 
-void EventLoop::Enqueue(Posted item)
+bool EventLoop::Enqueue(Posted item)
 {
     {
         std::lock_guard lock(m_mutex);
+        // A record for a window needs the window; a task of no window always goes in.
+        if (item.window != kNoWindow && m_windows.count(item.window) == 0) return false;
         m_queue.push_back(std::move(item));
     }
     g_main_context_wakeup(g_main_context_default());
+    return true;
 }
 
 bool EventLoop::HasPending() const

@@ -99,7 +99,8 @@ private:
     EventLoop();
     ~EventLoop();
 
-    void Enqueue(Posted item);
+    // False (and nothing queued) when the item names a window that is not registered.
+    bool Enqueue(Posted item);
     bool HasPending() const;
     bool PopFront(Posted& item);
     void Deliver(Posted& item);

@@ -99,6 +99,9 @@ TEST_F(EventLoopTest, PostToAnUnregisteredWindowIsRefused)
     EXPECT_FALSE(Loop().IsRegistered(gone));
     EXPECT_FALSE(Loop().Post(gone, 1, 2, 3));
     EXPECT_FALSE(Loop().PostTask(gone, [] { ADD_FAILURE() << "task of a dead window ran"; }));
+    // The id of no window is never registered either.
+    EXPECT_FALSE(Loop().Post(native::kNoWindow, 1, 2, 3));
+    EXPECT_FALSE(Loop().PostTask(native::kNoWindow, [] { ADD_FAILURE() << "task of no window ran"; }));
     EXPECT_EQ(Loop().PendingCount(), 0u);
 }
 
