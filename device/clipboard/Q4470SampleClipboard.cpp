@@ -77,28 +77,29 @@ bool CQ4470SampleData::GetClipboardBlock(void* buffer, size_t size, int32_t bank
 
 bool CQ4470SampleData::IsBlockDataValid(const void* block, size_t size)
 {
-    if (block == nullptr || size < kClipboardHeaderSize) return false;
+    if (block == nullptr || size < kClipboardHeaderSize + 1) return false;
     return ReadLittleEndian32(static_cast<const uint8_t*>(block) + kTagOffset) == kTypeTag;
 }
 
-bool CQ4470SampleData::IsClipboardBlockAcceptable(const uint8_t* block) const
+bool CQ4470SampleData::IsClipboardBlockAcceptable(const uint8_t* block, size_t size) const
 {
     // Another program may have put the block there: only the form this editor writes is taken.
     const int32_t rate = Field(block, kRateOffset);
     const int32_t sampleFrames = Field(block, kSampleFramesOffset);
     const int32_t start = Field(block, kStartOffset);
-    // A PCM size beyond the bytes that follow only limits the copy (SetClipboardBlock).
+    const int64_t pcmSize = Field(block, kPcmSizeOffset);
     return Field(block, kChannelsOffset) == kChannels && Field(block, kBitsOffset) == kBitsPerSample &&
            Field(block, kFrameSizeOffset) == kFrameSize && (rate == kDeviceSampleRate || rate == kImportSampleRate) &&
            Field(block, kBufferFramesOffset) == kCapacity && sampleFrames >= 0 && sampleFrames <= kCapacity &&
-           start >= 0 && start <= kCapacity && Field(block, kPcmSizeOffset) >= 0;
+           start >= 0 && start <= kCapacity && pcmSize >= 0 &&
+           static_cast<uint64_t>(pcmSize) <= size - kClipboardHeaderSize;
 }
 
 bool CQ4470SampleData::SetClipboardBlock(const void* data, size_t size)
 {
     if (!IsBlockDataValid(data, size)) return false;
     const auto* block = static_cast<const uint8_t*>(data);
-    if (!IsClipboardBlockAcceptable(block)) return false;
+    if (!IsClipboardBlockAcceptable(block, size)) return false;
 
     CYmAudioData audio;
     audio.SetChannels(Field(block, kChannelsOffset), false);

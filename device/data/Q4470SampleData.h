@@ -163,7 +163,7 @@ private:
     // (in place of SetNativeData, without a copy).
     void TakeNativePcm(CYmAudioData& audio, const uint8_t* block, uint64_t pcmBytes);
     void ApplyNativeParameters(const uint8_t* block, uint64_t frames, bool hasPcm);
-    bool IsClipboardBlockAcceptable(const uint8_t* block) const;
+    bool IsClipboardBlockAcceptable(const uint8_t* block, size_t size) const;
 
     std::array<int32_t, kSliceCount> m_slices{};
     double m_tempo = kDefaultTempo;

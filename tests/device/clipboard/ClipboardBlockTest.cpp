@@ -158,39 +158,6 @@ TEST(ClipboardBlock, SampleBlockWithShortPcmCopiesWhatIsThere)
     EXPECT_EQ(target->GetSampleFrames(), 10);
 }
 
-// The PCM size field only limits the copy: a block that ends before the PCM it announces gives
-// the bytes it holds, and one without any PCM gives a silent buffer.
-TEST(ClipboardBlock, SampleBlockShorterThanItsPcmSizeCopiesWhatIsThere)
-{
-    auto sample = NewSample();
-    sample->SetSampleFrames(10);
-    for (int32_t frame = 0; frame < 10; ++frame) sample->SetSample(frame, 1, -100 - frame);
-    const Bytes whole = SampleBlock(*sample, 0);
-    const struct {
-        const char* name;
-        size_t size;
-        uint32_t pcmSizeField;
-        int32_t framesPresent;
-    } cases[] = {
-        {"cut after 6 frames", 112 + 6 * 4, 2686976, 6},
-        {"cut after 6 frames, field beyond the buffer", 112 + 6 * 4, 0x7FFFFFFF, 6},
-        {"whole block, field beyond the buffer", whole.size(), 2686977, 10},
-        {"no PCM", 112, 2686976, 0},
-    };
-    for (const auto& c : cases) {
-        Bytes block(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.size));
-        Put32(block, 100, c.pcmSizeField);
-        auto target = NewSample();
-        for (int32_t frame = 0; frame < 10; ++frame) target->SetSample(frame, 1, 7);
-        EXPECT_TRUE(target->IsBlockDataValid(block.data(), block.size())) << c.name;
-        ASSERT_TRUE(target->SetClipboardBlock(block.data(), block.size())) << c.name;
-        EXPECT_EQ(target->GetSampleFrames(), 10) << c.name;
-        for (int32_t frame = 0; frame < 10; ++frame) {
-            EXPECT_EQ(target->GetSample(frame, 1), frame < c.framesPresent ? -100 - frame : 0) << c.name << frame;
-        }
-    }
-}
-
 TEST(ClipboardBlock, SampleBlockWithZeroTempoKeepsTheTargetsTempo)
 {
     auto sample = NewSample();
@@ -228,6 +195,7 @@ TEST(ClipboardBlock, ForeignSampleBlocksAreRefusedAndChangeNothing)
         {"negative frames", [](Bytes& b) { Put32(b, 92, static_cast<uint32_t>(-1)); }},
         {"start beyond the capacity", [](Bytes& b) { Put32(b, 80, 671745); }},
         {"negative start", [](Bytes& b) { Put32(b, 80, static_cast<uint32_t>(-5)); }},
+        {"PCM size beyond the block", [](Bytes& b) { Put32(b, 100, 2686977); }},
         {"negative PCM size", [](Bytes& b) { Put32(b, 100, 0x80000000u); }},
         {"no PCM at all", [](Bytes& b) { b.resize(111); }},
         {"another tag", [](Bytes& b) { b[0] = 'X'; }},
