@@ -266,8 +266,9 @@ bool CVokMidi::MidiInClose()
         m_inputIndex = -1;
         closing = std::move(m_input);
         ++m_inputGeneration;
-        m_receiving = false;
         WaitForWorkerToLetGo(lock);
+        // Only now: until the worker let go it could still be feeding what it read before.
+        m_receiving = false;
     }
     return true;  // the endpoint closes here, no longer polled
 }
@@ -448,7 +449,7 @@ void CVokMidi::ReadInput(const pollfd* descriptors, int count, uint64_t generati
         if (m_inputGeneration != generation) return;  // closed by a listener meanwhile
         size_t piece = std::min(result.count - offset, static_cast<size_t>(kInputBufferSize));
         m_assembler.Feed(buffer.data() + offset, piece);
-        m_receiving = m_assembler.IsInSysEx();
+        if (m_inputGeneration == generation) m_receiving = m_assembler.IsInSysEx();
     }
 }
 
