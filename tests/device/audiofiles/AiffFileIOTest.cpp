@@ -15,40 +15,9 @@ namespace {
 
 using namespace fixtures;
 
-constexpr int kOk = -1;
-
-class AiffFileIOTest : public ::testing::Test {
+class AiffFileIOTest : public FileIOHarness<CQ4470AiffFileIO> {
 protected:
-    void SetUp() override { ASSERT_FALSE(m_dir.Path().empty()); }
-
-    int Read(const Bytes& bytes, CQ4470SampleData& sample)
-    {
-        const std::string path = m_dir.File("in.aif");
-        WriteFile(path, bytes);
-        CVokFile file;
-        EXPECT_TRUE(file.Open(path.c_str(), CVokFile::kRead | CVokFile::kBinary));
-        CQ4470AiffFileIO io;
-        try {
-            EXPECT_TRUE(io.Read(&sample, &file));
-        } catch (const CQ4470FileException& e) {
-            return e.GetCode();
-        }
-        return kOk;
-    }
-
-    Bytes Write(CQ4470SampleData& sample)
-    {
-        const std::string path = m_dir.File("out.aif");
-        {
-            CVokFile file;
-            EXPECT_TRUE(file.Open(path.c_str(), CVokFile::kWrite | CVokFile::kBinary));
-            CQ4470AiffFileIO io;
-            EXPECT_TRUE(io.Write(&file, &sample));
-        }
-        return ReadWholeFile(path);
-    }
-
-    TempDir m_dir;
+    AiffFileIOTest() : FileIOHarness(".aif") {}
 };
 
 TEST(AiffExtended, ConvertsBothWays)

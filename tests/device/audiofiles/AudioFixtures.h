@@ -4,7 +4,9 @@
 
 #include "device/audiofiles/AiffExtended.h"
 #include "device/data/Q4470SampleData.h"
+#include "device/Q4470FileException.h"
 #include "platform/VokFile.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -207,5 +209,49 @@ inline void ExpectFrames(const CQ4470SampleData& sample, const std::vector<int16
     }
     EXPECT_EQ(mismatches, 0u) << label;
 }
+
+constexpr int kOk = -1;
+
+// Reads and writes samples through one of the audio file classes, in a temporary folder.
+template <typename FileIO>
+class FileIOHarness : public ::testing::Test {
+protected:
+    explicit FileIOHarness(const char* extension) : m_extension(extension) {}
+    void SetUp() override { ASSERT_FALSE(m_dir.Path().empty()); }
+
+    // Reads the bytes as a file into the sample: kOk, or the file exception's code.
+    int Read(const Bytes& bytes, CQ4470SampleData& sample)
+    {
+        const std::string path = m_dir.File("in" + m_extension);
+        WriteFile(path, bytes);
+        CVokFile file;
+        EXPECT_TRUE(file.Open(path.c_str(), CVokFile::kRead | CVokFile::kBinary));
+        FileIO io;
+        try {
+            EXPECT_TRUE(io.Read(&sample, &file));
+        } catch (const CQ4470FileException& e) {
+            return e.GetCode();
+        }
+        return kOk;
+    }
+
+    // Writes the sample and returns the file's bytes.
+    Bytes Write(CQ4470SampleData& sample)
+    {
+        const std::string path = m_dir.File("out" + m_extension);
+        {
+            CVokFile file;
+            EXPECT_TRUE(file.Open(path.c_str(), CVokFile::kWrite | CVokFile::kBinary));
+            FileIO io;
+            EXPECT_TRUE(io.Write(&file, &sample));
+        }
+        return ReadWholeFile(path);
+    }
+
+    TempDir m_dir;
+
+private:
+    std::string m_extension;
+};
 
 }  // namespace fixtures

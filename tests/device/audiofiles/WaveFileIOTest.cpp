@@ -13,46 +13,14 @@ namespace {
 
 using namespace fixtures;
 
-constexpr int kOk = -1;
-
-class WaveFileIOTest : public ::testing::Test {
+class WaveFileIOTest : public FileIOHarness<CQ4470WaveFileIO> {
 protected:
-    void SetUp() override { ASSERT_FALSE(m_dir.Path().empty()); }
-
-    // Reads the bytes as a WAVE file into the sample: kOk, or the file exception's code.
-    int Read(const Bytes& bytes, CQ4470SampleData& sample)
-    {
-        const std::string path = m_dir.File("in.wav");
-        WriteFile(path, bytes);
-        CVokFile file;
-        EXPECT_TRUE(file.Open(path.c_str(), CVokFile::kRead | CVokFile::kBinary));
-        CQ4470WaveFileIO io;
-        try {
-            EXPECT_TRUE(io.Read(&sample, &file));
-        } catch (const CQ4470FileException& e) {
-            return e.GetCode();
-        }
-        return kOk;
-    }
-
-    Bytes Write(CQ4470SampleData& sample)
-    {
-        const std::string path = m_dir.File("out.wav");
-        {
-            CVokFile file;
-            EXPECT_TRUE(file.Open(path.c_str(), CVokFile::kWrite | CVokFile::kBinary));
-            CQ4470WaveFileIO io;
-            EXPECT_TRUE(io.Write(&file, &sample));
-        }
-        return ReadWholeFile(path);
-    }
+    WaveFileIOTest() : FileIOHarness(".wav") {}
 
     static Bytes SimpleWave(int channels, uint32_t rate, int bits, size_t frames, std::vector<int16_t>* expected = nullptr)
     {
         return Riff({FmtChunk(1, channels, rate, bits), Chunk("data", TestPcm(frames, channels, bits, false, expected), false)});
     }
-
-    TempDir m_dir;
 };
 
 TEST_F(WaveFileIOTest, ReadsEveryAcceptedFormatAs16BitStereo)
