@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -209,6 +210,21 @@ inline void ExpectFrames(const CQ4470SampleData& sample, const std::vector<int16
     }
     EXPECT_EQ(mismatches, 0u) << label;
 }
+
+// A file that accepts only the first budget bytes written to it, as a full disk would.
+class ShortWriteFile : public CVokFile {
+public:
+    explicit ShortWriteFile(size_t budget) : m_budget(budget) {}
+    size_t Write(const void*, size_t count) override
+    {
+        const size_t written = std::min(count, m_budget);
+        m_budget -= written;
+        return written;
+    }
+
+private:
+    size_t m_budget;
+};
 
 constexpr int kOk = -1;
 

@@ -266,20 +266,6 @@ TEST_F(WaveFileIOTest, RoundTripIsByteExactFor16BitStereo)
     }
 }
 
-class ShortWriteFile : public CVokFile {
-public:
-    explicit ShortWriteFile(size_t budget) : m_budget(budget) {}
-    size_t Write(const void*, size_t count) override
-    {
-        const size_t written = std::min(count, m_budget);
-        m_budget -= written;
-        return written;
-    }
-
-private:
-    size_t m_budget;
-};
-
 TEST_F(WaveFileIOTest, ShortWriteAndMissingArguments)
 {
     CQ4470SampleData sample;
