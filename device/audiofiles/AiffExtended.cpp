@@ -1,6 +1,6 @@
 #include "device/audiofiles/AiffExtended.h"
 
-#include "device/audiofiles/AudioFileBytes.h"
+#include "device/bytes/ByteOrder.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "device/audiofiles/AudioChunkReader.h"
 
-#include "device/audiofiles/AudioFileBytes.h"
+#include "device/bytes/ByteOrder.h"
 #include "platform/VokFile.h"
 
 #include <algorithm>

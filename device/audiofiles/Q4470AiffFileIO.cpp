@@ -3,7 +3,7 @@
 #include "device/Q4470FileException.h"
 #include "device/YmTypeTag.h"
 #include "device/audiofiles/AiffExtended.h"
-#include "device/audiofiles/AudioFileBytes.h"
+#include "device/bytes/ByteOrder.h"
 #include "device/audiofiles/PcmConversion.h"
 #include "device/audiofiles/TempoGuess.h"
 #include "device/data/Q4470SampleData.h"

@@ -1,7 +1,7 @@
 // The sample's clipboard block "ZT5S": a little-endian image of the sample as held in memory.
 
 #include "device/data/Q4470SampleData.h"
-#include "device/files/ByteOrder.h"
+#include "device/bytes/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>

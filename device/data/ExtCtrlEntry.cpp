@@ -1,6 +1,6 @@
 #include "device/data/ExtCtrlEntry.h"
 
-#include "device/files/ByteOrder.h"
+#include "device/bytes/ByteOrder.h"
 
 namespace {
 constexpr int32_t kLastController = 16;

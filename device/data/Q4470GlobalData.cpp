@@ -1,6 +1,6 @@
 #include "device/data/Q4470GlobalData.h"
 
-#include "device/files/ByteOrder.h"
+#include "device/bytes/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "device/data/Q4470ProgramMemoryData.h"
 
 #include "device/data/Q4470ProgramCategories.h"
-#include "device/files/ByteOrder.h"
+#include "device/bytes/ByteOrder.h"
 
 #include <cstring>
 

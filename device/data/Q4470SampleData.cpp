@@ -1,6 +1,6 @@
 #include "device/data/Q4470SampleData.h"
 
-#include "device/files/ByteOrder.h"
+#include "device/bytes/ByteOrder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "device/files/Q4470DeviceFile.h"
 
 #include "device/Q4470FileException.h"
-#include "device/files/ByteOrder.h"
+#include "device/bytes/ByteOrder.h"
 #include "platform/VokFile.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "device/Q4470FileException.h"
 #include "device/data/Q4470SampleData.h"
-#include "device/files/ByteOrder.h"
+#include "device/bytes/ByteOrder.h"
 #include "device/files/Q4470DeviceFile.h"
 #include "platform/VokFile.h"
 

@@ -1,7 +1,7 @@
 #include "device/transfer/Q4470DumpProgressDialog.h"
 
 #include "device/data/Q4470SampleData.h"
-#include "device/files/ByteOrder.h"
+#include "device/bytes/ByteOrder.h"
 #include "device/midi/Q4470SysEx.h"
 #include "device/midi/SevenBitPacking.h"
 #include "framework/YmAutoLock.h"

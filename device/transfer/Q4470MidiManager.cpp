@@ -6,7 +6,7 @@
 #include "device/data/Q4470ProgramMemoryData.h"
 #include "device/data/Q4470ProgramMemorySet.h"
 #include "device/data/Q4470SampleData.h"
-#include "device/files/ByteOrder.h"
+#include "device/bytes/ByteOrder.h"
 #include "device/midi/VokMidi.h"
 #include "device/transfer/Q4470DumpProgressDialog.h"
 #include "device/transfer/Q4470ProgressDialog.h"

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-// Explicit byte access for the unit's big-endian files and messages and for the little-endian
-// clipboard blocks.
+// Explicit byte access, the one home of byte order for the whole device layer: the unit's
+// big-endian files and messages, the little-endian clipboard blocks, and the headers of audio
+// files (WAVE is little-endian, AIFF big-endian).
 
 inline uint16_t ReadBigEndian16(const uint8_t* p)
 {
@@ -29,6 +30,17 @@ inline void WriteBigEndian32(uint8_t* p, uint32_t value)
     p[1] = static_cast<uint8_t>(value >> 16);
     p[2] = static_cast<uint8_t>(value >> 8);
     p[3] = static_cast<uint8_t>(value);
+}
+
+inline uint16_t ReadLittleEndian16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+inline void WriteLittleEndian16(uint8_t* p, uint32_t value)
+{
+    p[0] = static_cast<uint8_t>(value);
+    p[1] = static_cast<uint8_t>(value >> 8);
 }
 
 inline uint32_t ReadLittleEndian32(const uint8_t* p)
@@ -69,6 +81,12 @@ inline void WriteLittleEndianDouble(uint8_t* p, double value)
     uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+// A chunk id of four characters, compared as the tags of the data model are.
+inline uint32_t ReadChunkId(const uint8_t* p)
+{
+    return ReadBigEndian32(p);
 }
 
 // Exchanges the bytes of every 16-bit value (big-endian to little-endian and back); out may

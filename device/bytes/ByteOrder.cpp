@@ -1,4 +1,4 @@
-#include "device/files/ByteOrder.h"
+#include "device/bytes/ByteOrder.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
