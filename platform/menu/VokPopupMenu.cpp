@@ -47,14 +47,14 @@ int CVokPopupMenu::Track(int screenX, int screenY, CVokWindow* owner)
 int CVokPopupMenu::TrackAtScreenPoint(int x, int y, CVokWindow* owner)
 {
     m_cancelled = false;
-    if (m_menu == nullptr) return 0;
+    if (m_menu == nullptr) return -1;
     return Track(x, y, owner);
 }
 
 int CVokPopupMenu::TrackAtWindowPoint(int x, int y, CVokWindow* window)
 {
     m_cancelled = false;
-    if (m_menu == nullptr) return 0;
+    if (m_menu == nullptr) return -1;
     CVokPoint point{x, y};
     if (window != nullptr) window->ClientToScreen(point);
     if (CVokMouse* mouse = VokGetMouse()) mouse->ReleaseCapture();

@@ -20,9 +20,9 @@ public:
     bool SetItemChecked(int position, bool checked);
     // Attaches that popup's menu (none for null) as the submenu of the item at the position.
     bool SetSubMenu(int position, CVokPopupMenu* popup);
-    // The point on the screen; the owner may be null. 0 without a menu.
+    // The point on the screen; the owner may be null. -1 without a menu (nothing chosen).
     int TrackAtScreenPoint(int x, int y, CVokWindow* owner);
-    // The point in the window's client coordinates. 0 without a menu.
+    // The point in the window's client coordinates. -1 without a menu.
     int TrackAtWindowPoint(int x, int y, CVokWindow* window);
 
     // Set by the menu's owner while it is open: the result is then -1 whatever was chosen.

@@ -105,8 +105,8 @@ TEST_F(Menus, CreatingTwiceKeepsTheFirstMenuAndAnEmptyPopupTracksNothing)
     EXPECT_FALSE(popup.Create());
     EXPECT_EQ(popup.GetMenu(), first);
     CVokPopupMenu empty;
-    EXPECT_EQ(empty.TrackAtScreenPoint(0, 0, &window), 0);
-    EXPECT_EQ(empty.TrackAtWindowPoint(0, 0, &window), 0);
+    EXPECT_EQ(empty.TrackAtScreenPoint(0, 0, &window), -1);
+    EXPECT_EQ(empty.TrackAtWindowPoint(0, 0, &window), -1);
     EXPECT_FALSE(empty.SetItemChecked(0, true));
 }
 
