@@ -1,0 +1,159 @@
+#pragma once
+
+#include "framework/ControlBinding.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// The Sample Librarian's controls as one table, in creation order: the index of an entry is the
+// control's id on the page (the edit text 0, the buttons 1 to 27, the meters 28 and 29, the
+// waveform 30, the check boxes 31 and 32). The page builds its layout and binding records from
+// it, and its handlers dispatch on the binding kinds below.
+namespace samplelibrarian {
+
+// The page's own dispatch codes (the binding kind of each control).
+enum BindingKind : int32_t {
+    kBindBank = 0,       // bank buttons A to D; the waveform (bound)
+    kBindPlayMode = 1,   // loop and one-shot
+    kBindCommand = 2,    // import, export, receive, transmit, preview
+    kBindTempo = 3,      // the tempo field (bound), tap and the tempo arrows
+    kBindSlice = 4,      // the eight slice switches
+    kBindMeter = 5,      // the two level meters
+    kBindTrigger = 6,    // the reset and gate check boxes (bound)
+    kBindBeats = 7,      // the five beat-count buttons
+};
+
+enum class ControlKind : uint8_t { kEditText, kButton, kVuMeter, kWaveGraph, kCheckBox };
+
+struct ControlSpec {
+    const char* name;
+    ControlKind kind;
+    int32_t x;
+    int32_t y;
+    int32_t width;   // the field controls only; a strip's control takes the strip's frame size
+    int32_t height;
+    const char* bitmap;  // strip, box strip or font
+    int32_t states;      // buttons
+    int32_t value;
+    int32_t bindingKind;
+    int32_t group = ControlBinding::kNone;
+    int32_t item = ControlBinding::kNone;
+    bool bound = false;
+};
+
+inline constexpr int kControlCount = 33;
+
+inline constexpr int32_t kTempoCharacters = 5;
+inline constexpr int32_t kTempoMinimum = 20;
+inline constexpr int32_t kTempoMaximum = 300;
+inline constexpr uint32_t kTempoTextColour = 0xFFFFFFFF;
+inline constexpr uint32_t kWaveColour = 0xFF999999;
+inline constexpr const char* kWaveColumnBitmap = "WaveGraphImage";
+inline constexpr const char* kCheckBoxFont = "TrebuchetMS12P";
+inline constexpr int32_t kCheckBoxLabelLength = 20;
+inline constexpr float kMeterMinimumDb = -48.0f;
+inline constexpr float kMeterMaximumDb = 0.0f;
+inline constexpr float kMeterDecayDbPerSecond = 75.0f;
+inline constexpr int32_t kMeterPeakHoldMs = 500;
+
+inline constexpr const char* kBackgroundBitmap = "BG_SampleLibrarian";
+inline constexpr int32_t kPageWidth = 700;
+inline constexpr int32_t kPageHeight = 439;
+
+// Control names the handlers test.
+inline constexpr const char* kTempoField = "SampleTempo";
+inline constexpr const char* kImportButton = "BtnWaveImport";
+inline constexpr const char* kExportButton = "BtnWaveExport";
+inline constexpr const char* kReceiveButton = "BtnWaveReceive";
+inline constexpr const char* kTransmitButton = "BtnWaveTransmit";
+inline constexpr const char* kPreviewButton = "BtnWavePreview";
+inline constexpr const char* kLoopButton = "BtnLoop";
+inline constexpr const char* kOneShotButton = "BtnOneShot";
+inline constexpr const char* kTapButton = "BtnTapTempo";
+inline constexpr const char* kTempoDownButton = "BtnTempoDec";
+inline constexpr const char* kTempoUpButton = "BtnTempoInc";
+inline constexpr const char* kLeftMeter = "VuMeterL";
+inline constexpr const char* kRightMeter = "VuMeterR";
+inline constexpr const char* kWaveGraph = "WaveGraph";
+inline constexpr const char* kResetTrigger = "TrigTypeReset";
+inline constexpr const char* kGateTrigger = "TrigTypeGate";
+inline constexpr std::array<const char*, 4> kBankButtons{"BtnSampleBankA", "BtnSampleBankB", "BtnSampleBankC",
+                                                         "BtnSampleBankD"};
+inline constexpr std::array<const char*, 8> kSliceButtons{"BtnTrigger1", "BtnTrigger2", "BtnTrigger3",
+                                                          "BtnTrigger4", "BtnTrigger5", "BtnTrigger6",
+                                                          "BtnTrigger7", "BtnTrigger8"};
+inline constexpr std::array<const char*, 5> kBeatButtons{"BtnBeat1", "BtnBeat2", "BtnBeat4", "BtnBeat8",
+                                                         "BtnBeat16"};
+
+namespace detail {
+
+constexpr ControlSpec Button(const char* name, int32_t x, int32_t y, const char* strip, int32_t states,
+                             int32_t value, int32_t kind)
+{
+    return {name, ControlKind::kButton, x, y, 0, 0, strip, states, value, kind};
+}
+
+constexpr ControlSpec Slice(int n)
+{
+    return Button(kSliceButtons[static_cast<size_t>(n - 1)], 211 + 44 * (n - 1), 380, "ButtonSliceTrigger", 2, n - 1,
+                  kBindSlice);
+}
+
+}  // namespace detail
+
+inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
+    {kTempoField, ControlKind::kEditText, 356, 194, 55, 14, "TrebuchetMS12w7", 0, -1, kBindTempo, -1, -1, true},
+    detail::Button(kBankButtons[0], 29, 42, "ButtonBankSelectA", 2, 0, kBindBank),
+    detail::Button(kBankButtons[1], 29, 93, "ButtonBankSelectB", 2, 1, kBindBank),
+    detail::Button(kBankButtons[2], 29, 144, "ButtonBankSelectC", 2, 2, kBindBank),
+    detail::Button(kBankButtons[3], 29, 195, "ButtonBankSelectD", 2, 3, kBindBank),
+    detail::Button(kImportButton, 218, 65, "ButtonSampleImport", 1, -1, kBindCommand),
+    detail::Button(kExportButton, 298, 65, "ButtonSampleExport", 1, -1, kBindCommand),
+    detail::Button(kReceiveButton, 395, 65, "ButtonSampleReceive", 1, -1, kBindCommand),
+    detail::Button(kTransmitButton, 475, 65, "ButtonSampleWrite", 1, -1, kBindCommand),
+    detail::Button(kPreviewButton, 126, 2, "ButtonSamplePreview", 2, -1, kBindCommand),
+    detail::Slice(1),
+    detail::Slice(2),
+    detail::Slice(3),
+    detail::Slice(4),
+    detail::Slice(5),
+    detail::Slice(6),
+    detail::Slice(7),
+    detail::Slice(8),
+    detail::Button(kLoopButton, 347, 109, "ButtonSampleLoop", 2, 1, kBindPlayMode),
+    detail::Button(kOneShotButton, 420, 109, "ButtonSampleOneShot", 2, 0, kBindPlayMode),
+    detail::Button(kTapButton, 458, 189, "ButtonSampleTap", 1, -1, kBindTempo),
+    detail::Button(kBeatButtons[0], 356, 221, "ButtonSampleBeat1", 2, 0, kBindBeats),
+    detail::Button(kBeatButtons[1], 378, 221, "ButtonSampleBeat2", 2, 1, kBindBeats),
+    detail::Button(kBeatButtons[2], 400, 221, "ButtonSampleBeat4", 2, 2, kBindBeats),
+    detail::Button(kBeatButtons[3], 422, 221, "ButtonSampleBeat8", 2, 3, kBindBeats),
+    detail::Button(kBeatButtons[4], 444, 221, "ButtonSampleBeat16", 2, 4, kBindBeats),
+    detail::Button(kTempoDownButton, 415, 194, "ButtonDownSmall", 1, -1, kBindTempo),
+    detail::Button(kTempoUpButton, 428, 194, "ButtonUpSmall", 1, -1, kBindTempo),
+    {kLeftMeter, ControlKind::kVuMeter, 176, 9, 0, 0, "VuMeterHorizontal", 0, 0, kBindMeter},
+    {kRightMeter, ControlKind::kVuMeter, 176, 18, 0, 0, "VuMeterHorizontal", 0, 1, kBindMeter},
+    {kWaveGraph, ControlKind::kWaveGraph, 212, 254, 351, 126, nullptr, 0, -1, kBindBank, 1, 1, true},
+    {kResetTrigger, ControlKind::kCheckBox, 353, 147, 75, 13, "ButtonCheckBox", 0, -1, kBindTrigger, -1, -1, true},
+    {kGateTrigger, ControlKind::kCheckBox, 445, 147, 75, 13, "ButtonCheckBox", 0, -1, kBindTrigger, -1, -1, true},
+}};
+
+// Where each kind begins in the table (the factories take one run each).
+inline constexpr int kFirstButton = 1;
+inline constexpr int kButtonCount = 27;
+inline constexpr int kFirstMeter = 28;
+inline constexpr int kFirstWaveGraph = 30;
+inline constexpr int kFirstCheckBox = 31;
+
+// The labels of the two check boxes.
+inline constexpr const char* kResetLabel = "Reset";
+inline constexpr const char* kGateLabel = "Gate";
+
+// The entry of a name, or null.
+const ControlSpec* FindControlSpec(std::string_view name);
+// The id (table index) of a name, or -1.
+int ControlIdOf(std::string_view name);
+// The binding record of an entry.
+ControlBinding BindingOf(const ControlSpec& spec);
+
+}  // namespace samplelibrarian
