@@ -95,9 +95,7 @@ void CQ4470AiffFileIO::ReadChunks(AudioChunkReader& reader, Common& common, Soun
             uint8_t extended[kExtendedSize];
             std::copy_n(fields + 8, kExtendedSize, extended);
             const double rate = ExtendedToDouble(extended);
-            if (rate != 48000.0 && rate != 44100.0) Fail(CQ4470FileException::kUnsupportedSampleRate);
-            if (channels != 1 && channels != 2) Fail(CQ4470FileException::kUnsupportedChannelCount);
-            if (bits != 8 && bits != 16 && bits != 24) Fail(CQ4470FileException::kUnsupportedBitsPerSample);
+            CheckPcmFormat(rate, channels, bits);
             common.seen = true;
             common.layout = PcmLayout{bits, channels, true};
             common.sampleRate = static_cast<int32_t>(rate);
@@ -111,33 +109,30 @@ void CQ4470AiffFileIO::ReadChunks(AudioChunkReader& reader, Common& common, Soun
 
 void CQ4470AiffFileIO::ReadSoundData(AudioChunkReader& reader, const Common& common, const SoundData& sound)
 {
-    // Sound data without its description cannot be read.
-    if (sound.seen && !common.seen) Fail(CQ4470FileException::kWrongFormat);
+    // Sound data without its description cannot be read, and a description without sound data
+    // must not empty the bank.
+    if (!sound.seen || !common.seen) Fail(CQ4470FileException::kWrongFormat);
     m_fileFrameCount = common.frames;
 
-    size_t frames = 0;
-    int64_t start = 0;
-    if (sound.seen) {
-        uint8_t fields[kSsndHeaderSize] = {};
-        if (sound.chunk.size < kSsndHeaderSize ||
-            reader.ReadAt(sound.chunk.dataStart, fields, kSsndHeaderSize) != kSsndHeaderSize) {
-            Fail(CQ4470FileException::kReadFailed);
-        }
-        // The frames start after the offset; the block size says nothing needed here.
-        const uint64_t offset = ReadBigEndian32(fields);
-        const uint64_t declared = sound.chunk.size - kSsndHeaderSize;
-        const uint64_t inChunk = offset < declared ? declared - offset : 0;
-        const auto frameSize = static_cast<uint64_t>(common.layout.FrameSize());
-        // COMM's count, within the unit's limit and within what the chunk says it holds; a file
-        // that ends before those frames is cut short.
-        frames = static_cast<size_t>(std::min({uint64_t{common.frames},
-                                               static_cast<uint64_t>(MaxImportFrames(common.sampleRate)),
-                                               inChunk / frameSize}));
-        start = sound.chunk.dataStart + static_cast<int64_t>(kSsndHeaderSize + offset);
+    uint8_t fields[kSsndHeaderSize] = {};
+    if (sound.chunk.size < kSsndHeaderSize ||
+        reader.ReadAt(sound.chunk.dataStart, fields, kSsndHeaderSize) != kSsndHeaderSize) {
+        Fail(CQ4470FileException::kReadFailed);
     }
+    // The frames start after the offset; the block size says nothing needed here.
+    const uint64_t offset = ReadBigEndian32(fields);
+    const uint64_t declared = sound.chunk.size - kSsndHeaderSize;
+    const uint64_t inChunk = offset < declared ? declared - offset : 0;
+    const auto frameSize = static_cast<uint64_t>(common.layout.FrameSize());
+    // COMM's count, within the unit's limit and within what the chunk says it holds; a file
+    // that ends before those frames is cut short.
+    const auto frames = static_cast<size_t>(std::min(
+        {uint64_t{common.frames}, static_cast<uint64_t>(MaxImportFrames(common.sampleRate)), inChunk / frameSize}));
+    const int64_t start = sound.chunk.dataStart + static_cast<int64_t>(kSsndHeaderSize + offset);
+
     // Read into a buffer of its own, which the sample takes only at the end.
     CYmAudioData buffer;
-    PrepareBuffer(buffer, common.sampleRate);
+    PrepareBuffer(buffer, common.sampleRate, frames);
     ReadFrames(reader, start, frames, common.layout, buffer);
     CommitBuffer(*m_sample, buffer, static_cast<int32_t>(frames));
 }

@@ -8,8 +8,8 @@
 
 // The big-endian twin of the WAVE reader and writer: AIFF files (44.1 or 48 kHz, mono or
 // stereo, 8, 16 or 24 bits) into a sample bank as 16-bit stereo, with the same limit of about
-// 14 seconds and the same tempo guess; compressed files ("AIFC") are refused. Writes a sample
-// bank's play length as an AIFF file.
+// 14 seconds and the same tempo guess; compressed files ("AIFC") and files without both "COMM"
+// and "SSND" are refused. Writes a sample bank's play length as an AIFF file.
 class CQ4470AiffFileIO : public CYmAudioFileIO {
 public:
     bool Read(CQ4470SampleData* sample, CVokFile* file) override;

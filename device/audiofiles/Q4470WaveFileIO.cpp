@@ -10,6 +10,7 @@
 #include "platform/VokFile.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -20,10 +21,31 @@ constexpr uint32_t kData = MakeTypeTag("data");
 constexpr uint32_t kAcid = MakeTypeTag("acid");
 
 constexpr uint16_t kPcmFormatTag = 1;
-constexpr size_t kFmtReadSize = 16;
+constexpr uint16_t kExtensibleFormatTag = 0xFFFE;
+// The plain fields, then the extensible header's: extension size, valid bits, channel mask and
+// the sub-format's identifier.
+constexpr size_t kFmtReadSize = 40;
+constexpr size_t kExtensionSizeOffset = 16;
+constexpr size_t kValidBitsOffset = 18;
+constexpr size_t kSubFormatOffset = 24;
+constexpr uint16_t kExtensionSize = 22;
+// Integer PCM as the identifier 00000001-0000-0010-8000-00aa00389b71 is stored.
+constexpr uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                       0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 constexpr size_t kAcidReadSize = 24;
 constexpr size_t kAcidBeatsOffset = 12;
 constexpr size_t kHeaderSize = 44;
+
+// An extensible header taken exactly as a plain PCM one: the whole extension, the PCM
+// sub-format, 1 or 2 channels and 8, 16 or 24 bits in the container with no more valid bits.
+bool IsExtensiblePcm(const uint8_t (&fields)[kFmtReadSize], uint64_t chunkSize, uint16_t channels, uint16_t bits)
+{
+    if (chunkSize < kFmtReadSize || ReadLittleEndian16(fields + kExtensionSizeOffset) < kExtensionSize) return false;
+    if (!std::equal(std::begin(kPcmSubFormat), std::end(kPcmSubFormat), fields + kSubFormatOffset)) return false;
+    if (channels != 1 && channels != 2) return false;
+    if (bits != 8 && bits != 16 && bits != 24) return false;
+    return ReadLittleEndian16(fields + kValidBitsOffset) <= bits;
+}
 
 }  // namespace
 
@@ -73,10 +95,10 @@ void CQ4470WaveFileIO::ReadChunks(AudioChunkReader& reader, Format& format, Data
             const uint16_t channels = ReadLittleEndian16(fields + 2);
             const uint32_t rate = ReadLittleEndian32(fields + 4);
             const uint16_t bits = ReadLittleEndian16(fields + 14);
-            if (tag != kPcmFormatTag) Fail(CQ4470FileException::kUnsupportedWaveFormat);
-            if (rate != 48000 && rate != 44100) Fail(CQ4470FileException::kUnsupportedSampleRate);
-            if (channels != 1 && channels != 2) Fail(CQ4470FileException::kUnsupportedChannelCount);
-            if (bits != 8 && bits != 16 && bits != 24) Fail(CQ4470FileException::kUnsupportedBitsPerSample);
+            const bool pcm = tag == kPcmFormatTag ||
+                             (tag == kExtensibleFormatTag && IsExtensiblePcm(fields, chunk.size, channels, bits));
+            if (!pcm) Fail(CQ4470FileException::kUnsupportedWaveFormat);
+            CheckPcmFormat(rate, channels, bits);
             format.seen = true;
             format.layout = PcmLayout{bits, channels, false};
             format.sampleRate = static_cast<int32_t>(rate);
@@ -88,6 +110,8 @@ void CQ4470WaveFileIO::ReadChunks(AudioChunkReader& reader, Format& format, Data
             ReadAcid(reader, chunk);
         }
     }
+    // Without both there is no sound: the bank must not be emptied for such a file.
+    if (!format.seen || !data.seen) Fail(CQ4470FileException::kWrongFormat);
 }
 
 void CQ4470WaveFileIO::ReadAcid(AudioChunkReader& reader, const AudioChunkReader::Chunk& chunk)
@@ -109,14 +133,14 @@ void CQ4470WaveFileIO::ReadData(AudioChunkReader& reader, const Format& format, 
 {
     const auto frameSize = static_cast<uint64_t>(format.layout.FrameSize());
     const auto maxFrames = static_cast<uint64_t>(MaxImportFrames(format.sampleRate));
-    const uint64_t bytes = data.seen ? std::min(maxFrames * frameSize, data.size) : 0;
+    const uint64_t bytes = std::min(maxFrames * frameSize, data.size);
     const auto frames = static_cast<size_t>(bytes / frameSize);
-    m_fileFrameCount = data.seen ? static_cast<uint32_t>(data.size / frameSize) : 0;
+    m_fileFrameCount = static_cast<uint32_t>(data.size / frameSize);
 
     // Everything is read and converted into a buffer of its own; the sample takes it only at
     // the end, so that a failure leaves the sample as it was.
     CYmAudioData buffer;
-    PrepareBuffer(buffer, format.sampleRate);
+    PrepareBuffer(buffer, format.sampleRate, frames);
     ReadFrames(reader, data.start, frames, format.layout, buffer);
     CommitBuffer(*m_sample, buffer, static_cast<int32_t>(frames));
 }

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
-// Reads uncompressed PCM WAVE files (44.1 or 48 kHz, mono or stereo, 8, 16 or 24 bits) into a
-// sample bank as 16-bit stereo at the file's rate, keeping at most about 14 seconds, and writes
-// a sample bank's play length as a plain PCM WAVE file. The tempo and beat count come from the
-// "acid" chunk's beat count when it names a usable one, otherwise from the tempo guess.
+// Reads uncompressed PCM WAVE files (44.1 or 48 kHz, mono or stereo, 8, 16 or 24 bits; plain
+// headers or extensible ones whose sub-format is PCM) into a sample bank as 16-bit stereo at the
+// file's rate, keeping at most about 14 seconds, and writes a sample bank's play length as a
+// plain PCM WAVE file. A file without a "fmt " or "data" chunk is refused. The tempo and beat
+// count come from the "acid" chunk's beat count when it names a usable one, otherwise from the
+// tempo guess.
 class CQ4470WaveFileIO : public CYmAudioFileIO {
 public:
     bool Read(CQ4470SampleData* sample, CVokFile* file) override;

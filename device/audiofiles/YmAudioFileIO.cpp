@@ -39,13 +39,24 @@ int32_t CYmAudioFileIO::MaxImportFrames(int32_t sampleRate)
     return static_cast<int32_t>(std::clamp(frames, 0.0, static_cast<double>(CQ4470SampleData::kCapacity)));
 }
 
-void CYmAudioFileIO::PrepareBuffer(CYmAudioData& buffer, int32_t sampleRate)
+void CYmAudioFileIO::CheckPcmFormat(double sampleRate, int32_t channels, int32_t bitsPerSample)
+{
+    if (sampleRate != 48000.0 && sampleRate != 44100.0) Fail(CQ4470FileException::kUnsupportedSampleRate);
+    if (channels != 1 && channels != 2) Fail(CQ4470FileException::kUnsupportedChannelCount);
+    if (bitsPerSample != 8 && bitsPerSample != 16 && bitsPerSample != 24) {
+        Fail(CQ4470FileException::kUnsupportedBitsPerSample);
+    }
+}
+
+void CYmAudioFileIO::PrepareBuffer(CYmAudioData& buffer, int32_t sampleRate, size_t filledFrames)
 {
     buffer.SetChannels(CQ4470SampleData::kChannels, false);
     buffer.SetBitsPerSample(CQ4470SampleData::kBitsPerSample, false);
     buffer.SetSampleRate(sampleRate, false);
-    // Allocation zero-fills the block.
-    if (!buffer.SetFrameCount(CQ4470SampleData::kCapacity, true) || !buffer.HasData()) {
+    buffer.SetFrameCount(CQ4470SampleData::kCapacity, false);
+    // The frames the read fills are not zeroed first; the rest of the capacity is.
+    const uint64_t filledBytes = uint64_t{filledFrames} * static_cast<uint64_t>(buffer.GetFrameSize());
+    if (!buffer.AllocateForFill(filledBytes) || !buffer.HasData()) {
         throw CQ4470FileException(CQ4470FileException::kOutOfMemory);
     }
 }

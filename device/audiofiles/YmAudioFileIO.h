@@ -44,9 +44,14 @@ protected:
     // of the unit's memory at 48 kHz (617,164 at 44.1 kHz).
     static int32_t MaxImportFrames(int32_t sampleRate);
 
-    // A buffer of the sample's form (16-bit stereo, the whole capacity, zeroed) at the rate;
-    // throws the out-of-memory code when it cannot be had.
-    static void PrepareBuffer(CYmAudioData& buffer, int32_t sampleRate);
+    // The checks a PCM format passes in both readers, in this order: rate 48000 or 44100, 1 or
+    // 2 channels, 8, 16 or 24 bits; each throws its own code.
+    static void CheckPcmFormat(double sampleRate, int32_t channels, int32_t bitsPerSample);
+
+    // A buffer of the sample's form (16-bit stereo, the whole capacity) at the rate, for a read
+    // that fills its first frames: only the frames after them are zeroed. Throws the
+    // out-of-memory code when it cannot be had.
+    static void PrepareBuffer(CYmAudioData& buffer, int32_t sampleRate, size_t filledFrames);
     // Reads frames of PCM from the position and converts them into the prepared buffer; throws
     // the read-failed code when the file ends first.
     static void ReadFrames(AudioChunkReader& reader, int64_t position, size_t frames, const PcmLayout& layout,

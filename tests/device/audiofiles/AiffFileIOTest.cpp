@@ -124,8 +124,6 @@ TEST_F(AiffFileIOTest, FrameCountsFromCommWithinLimitsAndChunk)
              payload.resize(58, 0x22);
              return payload;
          }(), true), Chunk("APPL", Bytes(4000, 0x11), true)}), 0},
-        {"no SSND", Form({CommChunk(2, 1000, 16, 48000.0)}), 0},
-        {"no chunks", Form({}), 0},
     };
     for (const Case& c : cases) {
         CQ4470SampleData sample;
@@ -189,6 +187,10 @@ TEST_F(AiffFileIOTest, RefusesWithTheCodeOfTheFirstFault)
         {"short COMM: rate 0", Form({Chunk("COMM", Bytes{0, 2, 0, 0, 0, 1, 0, 16}, true)}), E::kUnsupportedSampleRate},
         {"COMM cut short by the end", commCut, E::kReadFailed},
         {"SSND without COMM", Form({SsndChunk(pcm)}), E::kWrongFormat},
+        // No sound data: the bank must not be emptied.
+        {"COMM without SSND", Form({CommChunk(2, 1000, 16, 48000.0)}), E::kWrongFormat},
+        {"no chunks", Form({}), E::kWrongFormat},
+        {"huge chunk before SSND", Form({CommChunk(2, 100, 16, 48000.0), Chunk("APPL", Bytes(4, 0), true, 0xFFFFFFF0), SsndChunk(pcm)}), E::kWrongFormat},
         {"SSND of 4 bytes", Form({CommChunk(2, 100, 16, 48000.0), Chunk("SSND", Bytes(4, 0), true)}), E::kReadFailed},
         {"file ends inside the frames", cutOff, E::kReadFailed},
     };

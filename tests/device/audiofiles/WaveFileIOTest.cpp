@@ -151,6 +151,12 @@ TEST_F(WaveFileIOTest, RefusesWithTheCodeOfTheFirstFault)
         {"fmt of 8 bytes: bits count as 0", Riff({Chunk("fmt ", Bytes{1, 0, 2, 0, 0x80, 0xBB, 0, 0}, false)}), E::kUnsupportedBitsPerSample},
         {"fmt cut short by the end", Bytes(fullHeader.begin(), fullHeader.end() - 6), E::kReadFailed},
         {"data before fmt", Riff({Chunk("data", pcm, false), FmtChunk(1, 2, 48000, 16)}), E::kWrongFormat},
+        // No sound data: the bank must not be emptied.
+        {"no data chunk", Riff({FmtChunk(1, 2, 48000, 16)}), E::kWrongFormat},
+        {"nothing but the header", Riff({}), E::kWrongFormat},
+        {"data without fmt", Riff({Chunk("LIST", Bytes(4, 0), false), Chunk("data", pcm, false)}), E::kWrongFormat},
+        {"huge chunk before data", Riff({FmtChunk(1, 2, 48000, 16), Chunk("LIST", Bytes(4, 0), false, 0xFFFFFFF0), Chunk("data", pcm, false)}), E::kWrongFormat},
+        {"first chunk claims the rest of 4 GB", Riff({Chunk("LIST", Bytes(4, 0), false, 0xFFFFFFF0), FmtChunk(1, 2, 48000, 16), Chunk("data", pcm, false)}), E::kWrongFormat},
     };
     Case& notRiff = cases[3];
     notRiff.file[3] = 'X';
@@ -161,6 +167,95 @@ TEST_F(WaveFileIOTest, RefusesWithTheCodeOfTheFirstFault)
         FillDistinctive(before);
         EXPECT_EQ(Read(c.file, sample), c.code) << c.label;
         // A failed read leaves the bank as it was.
+        ExpectSameSample(sample, before, c.label);
+    }
+}
+
+// The extensible header as other programs write it for 24-bit and multichannel-ready files: the
+// plain fields, then extension size, valid bits, channel mask and the sub-format's identifier.
+Bytes ExtensibleFmt(int channels, uint32_t rate, int bits, int validBits, const Bytes& subFormat, int extensionSize = 22,
+                    size_t keep = 40)
+{
+    Bytes payload;
+    AppendLittle(payload, 0xFFFE, 2);
+    AppendLittle(payload, static_cast<uint64_t>(channels), 2);
+    AppendLittle(payload, rate, 4);
+    AppendLittle(payload, rate * static_cast<uint32_t>(channels * bits / 8), 4);
+    AppendLittle(payload, static_cast<uint64_t>(channels * bits / 8), 2);
+    AppendLittle(payload, static_cast<uint64_t>(bits), 2);
+    AppendLittle(payload, static_cast<uint64_t>(extensionSize), 2);
+    AppendLittle(payload, static_cast<uint64_t>(validBits), 2);
+    AppendLittle(payload, channels == 1 ? 0x4 : 0x3, 4);
+    Append(payload, subFormat);
+    payload.resize(keep);
+    return Chunk("fmt ", payload, false);
+}
+
+const Bytes kPcmGuid{0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+const Bytes kFloatGuid{0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+const Bytes kALawGuid{0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+TEST_F(WaveFileIOTest, ExtensibleHeadersWithThePcmSubFormatReadAsPlainPcm)
+{
+    struct Case {
+        int channels;
+        uint32_t rate;
+        int bits;
+        int validBits;
+    };
+    const Case cases[] = {
+        {1, 48000, 16, 16}, {2, 48000, 16, 16}, {1, 44100, 24, 24}, {2, 48000, 24, 24},
+        {2, 44100, 24, 20},  // fewer valid bits than the container: read as the container
+        {2, 48000, 8, 8},    // unsigned like plain 8-bit PCM
+        {1, 48000, 24, 0},   // no valid-bit count given
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.channels) + " ch, " + std::to_string(c.bits) + "/" +
+                                  std::to_string(c.validBits) + " bits, " + std::to_string(c.rate);
+        std::vector<int16_t> expected;
+        const Bytes pcm = TestPcm(777, c.channels, c.bits, false, &expected);
+        const Bytes file = Riff({ExtensibleFmt(c.channels, c.rate, c.bits, c.validBits, kPcmGuid),
+                                 Chunk("LIST", Bytes(26, 'x'), false), Chunk("data", pcm, false)});
+        CQ4470SampleData sample;
+        ASSERT_EQ(Read(file, sample), kOk) << label;
+        EXPECT_EQ(sample.GetSampleRate(), static_cast<int32_t>(c.rate)) << label;
+        EXPECT_EQ(sample.GetSampleFrames(), 777) << label;
+        ExpectFrames(sample, expected, label);
+    }
+}
+
+TEST_F(WaveFileIOTest, ExtensibleHeadersOfEveryOtherKindAreRefusedAsUnsupported)
+{
+    using E = CQ4470FileException;
+    const Bytes pcm = TestPcm(10, 2, 16, false);
+    Bytes unknown = kPcmGuid;
+    unknown[15] = 0x72;
+    struct Case {
+        const char* label;
+        Bytes fmt;
+        int code;
+    };
+    const Case cases[] = {
+        {"float sub-format", ExtensibleFmt(2, 48000, 32, 32, kFloatGuid), E::kUnsupportedWaveFormat},
+        {"A-law sub-format", ExtensibleFmt(2, 48000, 8, 8, kALawGuid), E::kUnsupportedWaveFormat},
+        {"unknown identifier", ExtensibleFmt(2, 48000, 16, 16, unknown), E::kUnsupportedWaveFormat},
+        {"32-bit PCM", ExtensibleFmt(2, 48000, 32, 32, kPcmGuid), E::kUnsupportedWaveFormat},
+        {"three channels", ExtensibleFmt(3, 48000, 16, 16, kPcmGuid), E::kUnsupportedWaveFormat},
+        {"no channels", ExtensibleFmt(0, 48000, 16, 16, kPcmGuid), E::kUnsupportedWaveFormat},
+        {"12 bits", ExtensibleFmt(2, 48000, 12, 12, kPcmGuid), E::kUnsupportedWaveFormat},
+        {"more valid bits than the container", ExtensibleFmt(2, 48000, 16, 24, kPcmGuid), E::kUnsupportedWaveFormat},
+        {"extension size too small", ExtensibleFmt(2, 48000, 16, 16, kPcmGuid, 10), E::kUnsupportedWaveFormat},
+        {"extension cut from the chunk", ExtensibleFmt(2, 48000, 16, 16, kPcmGuid, 22, 30), E::kUnsupportedWaveFormat},
+        {"no extension at all", ExtensibleFmt(2, 48000, 16, 16, kPcmGuid, 22, 18), E::kUnsupportedWaveFormat},
+        // Accepted as PCM, then checked as plain PCM is.
+        {"PCM at 22.05 kHz", ExtensibleFmt(2, 22050, 16, 16, kPcmGuid), E::kUnsupportedSampleRate},
+    };
+    for (const Case& c : cases) {
+        CQ4470SampleData sample;
+        FillDistinctive(sample);
+        CQ4470SampleData before;
+        FillDistinctive(before);
+        EXPECT_EQ(Read(Riff({c.fmt, Chunk("data", pcm, false)}), sample), c.code) << c.label;
         ExpectSameSample(sample, before, c.label);
     }
 }
@@ -181,9 +276,7 @@ TEST_F(WaveFileIOTest, ClampsSizesToWhatTheFileHolds)
         {"data size of 4 GiB - 1", Riff({FmtChunk(1, 2, 48000, 16), Chunk("data", pcm, false, 0xFFFFFFFF)}), 1000},
         {"data cut off", cutOff, 900},
         {"data size not whole frames", Riff({FmtChunk(1, 2, 48000, 16), Chunk("data", Bytes(pcm.begin(), pcm.begin() + 4003), false)}), 1000},
-        {"huge chunk before data", Riff({FmtChunk(1, 2, 48000, 16), Chunk("LIST", Bytes(4, 0), false, 0xFFFFFFF0), Chunk("data", pcm, false)}), 0},
-        {"no data chunk", Riff({FmtChunk(1, 2, 48000, 16)}), 0},
-        {"nothing but the header", Riff({}), 0},
+        {"empty data chunk", Riff({FmtChunk(1, 2, 48000, 16), Chunk("data", Bytes{}, false)}), 0},
         {"trailing bytes shorter than a chunk header", [&] { Bytes b = SimpleWave(2, 48000, 16, 1000); b.push_back(1); b.push_back(2); return b; }(), 1000},
     };
     for (const Case& c : cases) {
