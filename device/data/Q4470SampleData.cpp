@@ -226,11 +226,16 @@ uint32_t CQ4470SampleData::GetNativeLength() const
     return static_cast<uint32_t>(std::min<uint64_t>(length, UINT32_MAX));
 }
 
+uint64_t CQ4470SampleData::NativeLengthFrames(uint32_t length)
+{
+    return uint64_t{length >> 10} + 1;
+}
+
 uint64_t CQ4470SampleData::GetNativePcmSize() const
 {
     const uint32_t length = GetNativeLength();
     if (length == 0) return 0;
-    return (uint64_t{length >> 10} + 1) * 4u;
+    return NativeLengthFrames(length) * 4u;
 }
 
 void CQ4470SampleData::GetNativeParameters(uint8_t* block) const
@@ -288,7 +293,7 @@ uint64_t CQ4470SampleData::NativeFrameCount(const uint8_t* block, uint64_t pcmLe
 {
     const uint32_t length = ReadBigEndian32(block + 4);
     if (static_cast<int32_t>(length) <= 0) return 0;
-    const uint64_t frames = uint64_t{length >> 10} + 1;
+    const uint64_t frames = NativeLengthFrames(length);
     return pcmLength < frames * 4 ? pcmLength / 4 : frames;
 }
 

@@ -133,6 +133,10 @@ public:
 
     // The native length: a 22.10 fixed-point frame position.
     uint32_t GetNativeLength() const;
+    // The frames a native length field stands for: (L >> 10) + 1, the one reading of the field
+    // for files and transfers alike. A bank whose length is 0 holds no PCM at all; callers that
+    // meet a 0 treat it as empty before asking.
+    static uint64_t NativeLengthFrames(uint32_t length);
     // The 16-byte native parameter block.
     void GetNativeParameters(uint8_t* block) const;
     // ((L >> 10) + 1) x 4 bytes, or 0 for L = 0.

@@ -62,8 +62,12 @@ bool CQ4470SampleData::LoadChunk(CVokFile* file)
     std::array<uint8_t, kNativeParameterSize> parameters{};
     DF::ReadExactly(*file, parameters.data(), parameters.size());
 
-    const auto signedSize = static_cast<int32_t>(header.size);
-    const uint64_t pcmSize = signedSize > 0 ? static_cast<uint64_t>(signedSize) : 0;
+    // A negative PCM size or length is a damaged chunk, refused as the same header from the
+    // unit is; read as nothing it would empty the bank and drop the PCM that follows.
+    if (static_cast<int32_t>(header.size) < 0 || static_cast<int32_t>(ReadBigEndian32(parameters.data() + 4)) < 0) {
+        throw CQ4470FileException(CQ4470FileException::kWrongFormat);
+    }
+    const uint64_t pcmSize = header.size;
     // Bounded by what a sample can hold and by what the file holds before anything is allocated.
     if (pcmSize > static_cast<uint64_t>(kCapacity) * kFrameSize) {
         throw CQ4470FileException(CQ4470FileException::kSetSampleDataFailed);

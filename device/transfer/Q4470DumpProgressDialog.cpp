@@ -21,8 +21,8 @@ void CQ4470DumpProgressDialog::SetSample(CQ4470SampleData* sample, const uint8_t
     if (parameterBlock != nullptr) std::memcpy(m_parameterBlock, parameterBlock, sizeof(m_parameterBlock));
     // Frames beyond the capacity are never expected: such a header is refused before a dump is
     // asked for, and here it would only make every dump the wrong size.
-    const uint32_t frames = (ReadBigEndian32(m_parameterBlock + 4) >> 10) + 1;
-    m_frameCount = static_cast<int32_t>(frames > static_cast<uint32_t>(CQ4470SampleData::kCapacity)
+    const uint64_t frames = CQ4470SampleData::NativeLengthFrames(ReadBigEndian32(m_parameterBlock + 4));
+    m_frameCount = static_cast<int32_t>(frames > static_cast<uint64_t>(CQ4470SampleData::kCapacity)
                                             ? CQ4470SampleData::kCapacity + 1
                                             : frames);
     m_bytesPerStep = (SevenBitPackedSize(m_frameCount * CQ4470SampleData::kFrameSize) + 7) / m_stepsDivisor;

@@ -478,7 +478,9 @@ void CQ4470MidiManager::ReceiveSampleDump(CQ4470SampleData* sample, int32_t bank
         counter += kSampleSteps;
         return;
     }
-    if ((length >> 10) + 1 > static_cast<uint32_t>(CQ4470SampleData::kCapacity)) Raise(Midi::kBrokenMessage);
+    if (CQ4470SampleData::NativeLengthFrames(length) > static_cast<uint64_t>(CQ4470SampleData::kCapacity)) {
+        Raise(Midi::kBrokenMessage);
+    }
 
     auto dialog = std::make_unique<CQ4470DumpProgressDialog>(allData ? CQ4470DumpProgressDialog::kAllData
                                                                      : CQ4470DumpProgressDialog::kSingleSample);

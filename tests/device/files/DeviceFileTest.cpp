@@ -338,7 +338,13 @@ TEST(AllDataRead, FailuresLeaveTheDocumentUnchanged)
     const Bytes standard = AllDataFile(1, 8, 4, StandardChunks(4));
     std::vector<Bytes> withoutGlobal = StandardChunks(4);
     withoutGlobal.erase(withoutGlobal.begin());
+    std::vector<Bytes> negativeSize = StandardChunks(4);
+    Put32(negativeSize[10], 4, 0xFFFFFFFC);
+    std::vector<Bytes> negativeLength = StandardChunks(4);
+    Put32(negativeLength[11], 16 + 4, 0xFFFFFFFF);
     const Case cases[] = {
+        {"bank 2 with a PCM size of -4", AllDataFile(1, 8, 4, negativeSize), CQ4470FileException::kWrongFormat},
+        {"bank 3 with a length of -1", AllDataFile(1, 8, 4, negativeLength), CQ4470FileException::kWrongFormat},
         {"three samples", AllDataFile(1, 8, 3, StandardChunks(3)), CQ4470FileException::kNotEnoughData},
         {"no global chunk", AllDataFile(0, 8, 4, withoutGlobal),
          CQ4470FileException::kNotEnoughData},
@@ -432,7 +438,17 @@ TEST(DeviceFileRead, HostileSampleFiles)
     Bytes pcmBeyondTheFile =
         Join({header, Chunk("SMPL", 2000000, static_cast<uint16_t>((2000032 + 511) / 512), 0xFFFF, parameters)});
     pcmBeyondTheFile.resize(512 + 1024);
+    // Negative sizes and lengths: the PCM behind them must not be dropped as an empty bank.
+    const auto withField = [&good](size_t offset, uint32_t value) {
+        Bytes file = good;
+        Put32(file, offset, value);
+        return file;
+    };
     const std::vector<HostileCase> cases = {
+        {"PCM size of -4", withField(512 + 4, 0xFFFFFFFC), CQ4470FileException::kWrongFormat},
+        {"PCM size of -2^31", withField(512 + 4, 0x80000000), CQ4470FileException::kWrongFormat},
+        {"length of -1", withField(528 + 4, 0xFFFFFFFF), CQ4470FileException::kWrongFormat},
+        {"length of -2^31", withField(528 + 4, 0x80000000), CQ4470FileException::kWrongFormat},
         {"no sample count", Join({FileHeader("ZT5F", 1, 8, 0, 0), Bytes(good.begin() + 512, good.end())}),
          CQ4470FileException::kWrongFormat},
         {"parameter block cut short", Bytes(good.begin(), good.begin() + 540), CQ4470FileException::kReadFailed},
