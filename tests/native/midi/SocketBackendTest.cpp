@@ -11,8 +11,10 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 using namespace native::midi;
 
@@ -167,6 +169,48 @@ TEST(SocketMidiBackend, UnreachablePathsFailWithAReason)
     EXPECT_NE(error.find(missing), std::string::npos) << error;
     EXPECT_FALSE(OpenMidiEndpoint(devices[1], MidiDirection::Output, &error));
     EXPECT_NE(error.find("too long"), std::string::npos) << error;
+}
+
+// A listener whose backlog is full and which never accepts: opening the port gives up with a
+// reason while the listener is still there, instead of waiting for it to go.
+TEST(SocketMidiBackend, AListenerThatNeverAcceptsIsGivenUpWithAReason)
+{
+    TempDir folder;
+    const std::string path = folder.File("never-accepts");
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM, 0));
+    ASSERT_EQ(::bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener.Get(), 0), 0);
+    // Connections nobody accepts fill the backlog.
+    std::vector<UniqueFd> waiting;
+    for (;;) {
+        UniqueFd filler(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        if (::connect(filler.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) break;
+        waiting.push_back(std::move(filler));
+        ASSERT_LT(waiting.size(), 64u) << "the backlog never filled";
+    }
+    ASSERT_EQ(errno, EAGAIN);
+
+    SocketsVariable variable(path);
+    std::vector<MidiDeviceInfo> devices = ListSocketDevices();
+    ASSERT_EQ(devices.size(), 1u);
+    std::string error;
+    EXPECT_FALSE(OpenMidiEndpoint(devices[0], MidiDirection::Input, &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find("did not accept"), std::string::npos) << error;
+
+    // Once the listener takes connections again the port opens.
+    for (size_t i = 0; i < waiting.size(); ++i) UniqueFd(::accept(listener.Get(), nullptr, nullptr));
+    waiting.clear();
+    std::thread acceptor([&] {
+        pollfd descriptor{listener.Get(), POLLIN, 0};
+        if (::poll(&descriptor, 1, 5000) == 1) UniqueFd(::accept(listener.Get(), nullptr, nullptr));
+    });
+    auto input = OpenMidiEndpoint(devices[0], MidiDirection::Input, &error);
+    acceptor.join();
+    EXPECT_TRUE(input) << error;
 }
 
 TEST(MidiLoopback, ListedWhileItLivesAndCarriesBytesBothWays)
