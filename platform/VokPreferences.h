@@ -8,8 +8,8 @@ namespace native {
 class KeyFile;
 }
 
-// The user's preferences in a private key file (the registry key of the old platform). The
-// caller passes the file's path; every value keeps its name; every write reaches the disk at
+// The user's preferences in a private key file, one key per value. The caller passes the
+// file's path; every value keeps its name; every write reaches the disk at
 // once and atomically. A file that cannot be read is kept aside as "<name>.bak" and a fresh
 // one started. While nothing is open, reads give their defaults and writes do nothing.
 class CVokPreferences {

@@ -40,6 +40,6 @@ private:
 // The text of the id in the user interface's language (English where it lacks one); empty when
 // the table has no such id.
 std::string VokLoadString(uint32_t id);
-// As the old loader: copies at most bufferSize - 1 bytes, never splitting a character, and a
+// Copies at most bufferSize - 1 bytes, never splitting a character, and a
 // terminator. Returns the bytes copied, 0 when there is no text (the buffer then holds "").
 int VokLoadString(uint32_t id, char* buffer, int bufferSize);

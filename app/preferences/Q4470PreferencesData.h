@@ -17,7 +17,7 @@ class CQ4470PreferencesData : public CYmObject, public CQ4470MidiPortSettings {
 public:
     static constexpr int kNameCapacity = 256;  // 255 bytes and a terminator
 
-    // The value names, as the old registry key had them ("Deviec" included).
+    // The value names, kept as stored files have them ("Deviec" included).
     static constexpr const char* kWarnBeforeTransmit = "WarnBeforeTransmit";
     static constexpr const char* kUseDirectAccess = "UseDirectAccess";
     static constexpr const char* kMainWindowX = "MainWindow-X";

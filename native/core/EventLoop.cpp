@@ -193,8 +193,7 @@ TimerId EventLoop::StartTimer(WindowId window, uint32_t periodMilliseconds, Time
 
     GSource* source = g_timeout_source_new(periodMilliseconds);
     g_source_set_callback(source, &EventLoop::TimerCallback, GUINT_TO_POINTER(id), nullptr);
-    // Like the old platform's timer messages, ticks continue inside a modal loop that a tick
-    // handler started.
+    // Ticks continue inside a modal loop that a tick handler started.
     g_source_set_can_recurse(source, TRUE);
     g_source_set_name(source, "zt5-window-timer");
     g_source_attach(source, g_main_context_default());

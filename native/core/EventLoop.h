@@ -28,7 +28,7 @@ using Task = std::function<void()>;
 
 // The user-interface thread's event loop over GLib's default main context.
 //
-// Posting replaces the old platform's message queue: a first-in, first-out queue of
+// Posting goes through one message queue: a first-in, first-out queue of
 // (window, message, wParam, lParam) records and tasks, safe to fill from any thread, drained on
 // the user-interface thread by one GLib source that may recurse, so that a nested loop started
 // from inside a delivered message keeps receiving posts. Posts to a window id that is no longer

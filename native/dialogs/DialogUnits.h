@@ -34,7 +34,8 @@ inline int DialogUnitsToPixelsY(int units, const DialogBaseUnits& base)
 }
 
 // The base units from a font's measurements: the width of the 52 letters A-Z and a-z, and the
-// line height, as the old platform computed them ((width / 26 + 1) / 2).
+// line height: x is the average letter width, rounded ((width / 26 + 1) / 2), y the line
+// height.
 inline DialogBaseUnits BaseUnitsFromFont(int alphabetWidth, int lineHeight)
 {
     DialogBaseUnits base;

@@ -13,8 +13,8 @@ struct _GtkWindow;
 
 namespace native {
 
-// The messages a dialog's owner receives, numbered as the old platform numbered them so that a
-// dialog procedure reads the same with every backend.
+// The messages a dialog's owner receives, with fixed numbers shared with the window messages,
+// so that a dialog procedure reads the same with every backend.
 inline constexpr uint32_t kDialogMessageClose = 0x0010;    // the close box was pressed
 inline constexpr uint32_t kDialogMessageInit = 0x0110;     // sent by the owner once, before showing
 inline constexpr uint32_t kDialogMessageCommand = 0x0111;  // wParam: the item id

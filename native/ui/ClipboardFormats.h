@@ -11,7 +11,7 @@ using ClipboardFormat = uint32_t;
 
 // The file-list format of drags (not offered on the clipboard).
 inline constexpr ClipboardFormat kFileListFormat = 15;
-// Registered formats are numbered from here up, as on the old platform.
+// Registered formats are numbered from here up, above every predefined format number.
 inline constexpr ClipboardFormat kFirstRegisteredFormat = 0xC000;
 inline constexpr ClipboardFormat kLastRegisteredFormat = 0xFFFF;
 

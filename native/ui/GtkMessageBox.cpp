@@ -37,7 +37,8 @@ MessageAnswer AnswerOf(gint response)
     }
 }
 
-// Adds the style's buttons in the old platform's order; the first is the default.
+// Adds the style's buttons in their fixed order (OK before Cancel, Yes before No); the first is
+// the default.
 void AddButtons(GtkDialog* dialog, MessageButtons buttons)
 {
     gint first = GTK_RESPONSE_OK;

@@ -7,8 +7,8 @@
 class CVokWindow;
 
 // A window's key focus: the listener (a control) that receives the window's keys while it
-// holds the keyboard focus. It stands where a hidden edit child took the focus on the old
-// platform: "the edit" here is the key focus being present and focusable.
+// holds the keyboard focus. There is no edit child window: "the edit" here is the key focus
+// being present and focusable.
 class CVokKeyFocus {
 public:
     CVokKeyFocus() = default;
