@@ -5,6 +5,8 @@
 #include "device/transfer/Q4470ProgressDialog.h"
 #include "framework/YmUtilities.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string InputName(int32_t index)
@@ -74,7 +76,23 @@ bool CQ4470MidiPortScanner::Probe(size_t output, uint32_t waitMilliseconds)
     const std::vector<uint8_t> inquiry = CQ4470SysEx::DeviceInquiry();
     CVokMidi& port = *m_outputs[output];
     if (!port.IsMidiOutOpen() || !port.Out(static_cast<int32_t>(inquiry.size()), inquiry.data())) return false;
+    m_inquiries.push_back(Inquiry{output, Clock::now()});
     return m_signal.WaitFor(waitMilliseconds) == CVokSemaphore::kSignalled;
+}
+
+void CQ4470MidiPortScanner::SettleBefore(size_t output)
+{
+    // The confirming inquiry's wait is the longest any answer is waited for.
+    const auto limit = std::chrono::milliseconds(2 * m_replyMilliseconds);
+    Clock::time_point deadline = Clock::now();
+    for (const Inquiry& inquiry : m_inquiries) {
+        if (inquiry.output != output) deadline = std::max(deadline, inquiry.sent + limit);
+    }
+    while (m_answerCount.load(std::memory_order_acquire) < m_inquiries.size()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) break;
+        m_signal.WaitFor(static_cast<uint32_t>(left.count()));
+    }
 }
 
 bool CQ4470MidiPortScanner::Confirm(size_t output, CQ4470MidiScanResult& result)
@@ -82,6 +100,7 @@ bool CQ4470MidiPortScanner::Confirm(size_t output, CQ4470MidiScanResult& result)
     // The answer may belong to this output or, arriving late, to the one before it.
     for (size_t candidate : {output, output - 1}) {
         if (candidate >= m_outputs.size()) continue;
+        SettleBefore(candidate);
         if (!Probe(candidate, 2 * m_replyMilliseconds)) continue;
         const int32_t input = m_foundInput.load(std::memory_order_acquire);
         if (input < 0) continue;
@@ -133,5 +152,6 @@ void CQ4470MidiPortScanner::OnSysExData(CVokMidi* port, int32_t length, const ui
 {
     if (port == nullptr || !CQ4470SysEx::IsUnitInquiryReply(bytes, length)) return;
     m_foundInput.store(port->GetMidiInDeviceIndex(), std::memory_order_release);
+    m_answerCount.fetch_add(1, std::memory_order_acq_rel);
     m_signal.Release();
 }

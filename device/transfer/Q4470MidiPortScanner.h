@@ -6,6 +6,7 @@
 #include "platform/VokSemaphore.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,8 +24,10 @@ struct CQ4470MidiScanResult {
 
 // Finds the port pair of the unit: opens every input of the system, sends the device inquiry on
 // each output in turn and waits for the unit's identity on any input. A reply is taken for an
-// output only once that output alone has answered a second inquiry, so that a late answer to the
-// previous output cannot select the wrong one. It lives for one scan.
+// output only once that output has answered a second, confirming inquiry. Before it is sent,
+// the answers still owed to inquiries on other outputs arrive or their time runs out, and are
+// dropped: a late answer of another unit, or of the unit to an earlier inquiry, can then never
+// be paired with this output. It lives for one scan.
 class CQ4470MidiPortScanner : public CVokMidiListener, public CQ4470ProgressDialogListener {
 public:
     explicit CQ4470MidiPortScanner(YmWindowHandle parent, uint32_t replyMilliseconds = 500);
@@ -42,13 +45,25 @@ public:
 private:
     void OpenPorts();
     void ClosePorts();
-    // Sends the inquiry on the output alone and waits for an identity on any input.
+    // Sends the inquiry on the output alone and waits for an identity on any input; what
+    // arrived before it is dropped.
     bool Probe(size_t output, uint32_t waitMilliseconds);
     bool Confirm(size_t output, CQ4470MidiScanResult& result);
+    // Waits until every inquiry sent to another output than this one is answered (by count) or
+    // has waited out the longest an answer is waited for.
+    void SettleBefore(size_t output);
+
+    using Clock = std::chrono::steady_clock;
+    struct Inquiry {
+        size_t output;
+        Clock::time_point sent;
+    };
 
     YmWindowHandle m_parent;
     uint32_t m_replyMilliseconds;
     std::atomic<int32_t> m_foundInput{-1};
+    std::atomic<size_t> m_answerCount{0};
+    std::vector<Inquiry> m_inquiries;  // every inquiry sent, UI thread only
     CVokSemaphore m_signal{0, 0};
     std::vector<std::unique_ptr<CVokMidi>> m_inputs;
     std::vector<std::unique_ptr<CVokMidi>> m_outputs;

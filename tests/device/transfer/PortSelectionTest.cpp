@@ -156,6 +156,27 @@ TEST_F(PortSelectionTest, LateAnswerDoesNotSelectTheNextOutput)
     ExpectCleanEnd();
 }
 
+// Two units: the first too slow for the scan's first wait, the second quick. The first unit's
+// late answer must not be paired with the second unit's output: each transfer on such a pair
+// would wait out its time and fail.
+TEST_F(PortSelectionTest, TwoUnitsAreNeverCrossPaired)
+{
+    auto slow = Sim({"--delay", "700"}, "slow.log");
+    auto quick = Sim({"--delay", "150"}, "quick.log");
+    UseSockets({slow->socketPath, quick->socketPath});
+    host.settings.autoDetect = true;
+    StartManager(2000);
+
+    EXPECT_TRUE(ReceiveGlobal());
+    EXPECT_EQ(host.settings.detectedOutIndex, 1);
+    EXPECT_EQ(host.settings.detectedInIndex, 1);
+    ExpectCleanEnd();
+    // The pair found keeps working.
+    EXPECT_TRUE(ReceiveGlobal());
+    EXPECT_EQ(CountOf(Received("quick.log"), "inquiry"), 4);
+    ExpectCleanEnd();
+}
+
 TEST_F(PortSelectionTest, DetectedPairIsForgottenWhenItStopsWorking)
 {
     auto first = Sim({}, "first.log");
