@@ -141,7 +141,8 @@ bool CVokBmp::LoadPngBytes(std::span<const uint8_t> bytes)
     image.version = PNG_IMAGE_VERSION;
     PngImageGuard guard{&image};
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
-    if (image.width > static_cast<uint32_t>(kMaximumSide) || image.height > static_cast<uint32_t>(kMaximumSide)) {
+    // Checked before anything is allocated for the pixels the header claims.
+    if (image.width > static_cast<uint32_t>(kMaximumPngSide) || image.height > static_cast<uint32_t>(kMaximumPngSide)) {
         return false;
     }
     // Blue, green, red, alpha with straight alpha; images without alpha come out opaque.

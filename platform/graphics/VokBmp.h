@@ -23,6 +23,9 @@ public:
     // instead of exhausting memory on a damaged image header.
     static constexpr int32_t kMaximumSide = 32767;
     static constexpr int64_t kMaximumPixels = int64_t{1} << 27;
+    // The largest side a PNG may have: the skin's images are far smaller, and a header that
+    // claims more is refused before its pixels are allocated.
+    static constexpr int32_t kMaximumPngSide = 4096;
 
     CVokBmp() = default;
     CVokBmp(const CVokBmp&) = delete;
@@ -40,7 +43,8 @@ public:
     // A PNG resource (type "PNG"); it must begin with the PNG signature.
     virtual bool LoadPngResource(const char* name);
     virtual bool LoadPngResource(int id);
-    // A PNG in memory. A damaged or truncated image is a failed load; the bitmap is left empty.
+    // A PNG in memory. A damaged or truncated image, or one wider or taller than
+    // kMaximumPngSide, is a failed load; the bitmap is left empty.
     virtual bool LoadPng(std::span<const uint8_t> bytes);
     // Reads a PNG file whole, into the caller's buffer when it is large enough.
     virtual bool LoadFile(const char* path, void* buffer, size_t capacity);

@@ -231,6 +231,47 @@ TEST(BitmapPng, DamagedImagesFailAndLeaveTheBitmapEmpty)
     }
 }
 
+// A header may claim any size up to 2^31 a side: what the skin cannot use is refused from the
+// header alone, before the pixels it claims are allocated.
+TEST(BitmapPng, ImagesLargerThanTheLimitAreRefusedFromTheirHeader)
+{
+    constexpr uint32_t kLimit = CVokBmp::kMaximumPngSide;
+    struct Case {
+        uint32_t width;
+        uint32_t height;
+        bool loads;
+    };
+    for (const Case c : {Case{kLimit, 1, true}, Case{1, kLimit, true}, Case{kLimit + 1, 1, false}, Case{1, kLimit + 1, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::vector<uint8_t> png = fixtures::EncodeRgba(c.width, c.height, std::vector<uint8_t>(size_t{c.width} * c.height * 4, 0x80));
+        ASSERT_FALSE(png.empty());
+        CVokBmp bitmap;
+        EXPECT_EQ(bitmap.LoadPng(png), c.loads);
+        EXPECT_EQ(bitmap.GetWidth(), c.loads ? static_cast<int32_t>(c.width) : 0);
+    }
+
+    // A small file whose header claims 11585 x 11585 (about 512 MiB of pixels) with a valid
+    // checksum: refused without decoding.
+    std::vector<uint8_t> claim = fixtures::EncodeRgba(1, 1, {1, 2, 3, 4});
+    for (const size_t offset : {size_t{16}, size_t{20}}) {
+        claim[offset] = 0;
+        claim[offset + 1] = 0;
+        claim[offset + 2] = 0x2D;
+        claim[offset + 3] = 0x41;
+    }
+    // The chunk's CRC-32 over its type and data, bit by bit.
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 12; i < 29; ++i) {
+        crc ^= claim[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i) claim[29 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    CVokBmp bitmap;
+    EXPECT_FALSE(bitmap.LoadPng(claim));
+    EXPECT_TRUE(bitmap.IsEmpty());
+}
+
 TEST(BitmapPng, ResourcesNeedTheirNameAndSignature)
 {
     CVokBmp bitmap;
