@@ -42,6 +42,12 @@ TEST_F(VokMidiTest, DeliversSysExToEveryListenerOnTheWorkerThread)
 {
     RecordingListener second;
     port.AddListener(&second);
+    // Taken off the port before it goes, however the test ends: the worker may be calling it.
+    struct Registration {
+        CVokMidi& port;
+        CVokMidiListener* listener;
+        ~Registration() { port.RemoveListener(listener); }
+    } registration{port, &second};
     OpenBoth();
     const Bytes reply{0xF0, 0x42, 0x30, 0x00, 0x01, 0x1A, 0x21, 0xF7};
     ASSERT_TRUE(loopback.Send(reply));
