@@ -224,9 +224,16 @@ private:
     WheelAccumulator m_wheel;
     int32_t m_lastX = 0;
     int32_t m_lastY = 0;
+    // A copy of the last button press, which a drag out starts from.
+    GdkEvent* m_lastPress = nullptr;
+
+public:
+    const GdkEvent* LastPress() const { return m_lastPress; }
 };
 
 GtkBackendWindow* g_captureOwner = nullptr;
+// While a drag out runs, its grab breaking the press's grab is no capture loss.
+bool g_dragGrabActive = false;
 
 GtkBackendWindow::GtkBackendWindow(const WindowParams& params, WindowProcedure procedure)
     : m_procedure(std::move(procedure)), m_menuBar(params.menuBar)
@@ -278,6 +285,7 @@ GtkBackendWindow::GtkBackendWindow(const WindowParams& params, WindowProcedure p
 GtkBackendWindow::~GtkBackendWindow()
 {
     Destroy();
+    if (m_lastPress != nullptr) gdk_event_free(m_lastPress);
 }
 
 void GtkBackendWindow::Destroy()
@@ -596,6 +604,8 @@ gboolean GtkBackendWindow::OnButtonPress(GtkWidget*, GdkEventButton* event, gpoi
     const auto button = ButtonOf(event->button);
     if (!button) return TRUE;
     if (window->m_area != nullptr) gtk_widget_grab_focus(window->m_area);
+    if (window->m_lastPress != nullptr) gdk_event_free(window->m_lastPress);
+    window->m_lastPress = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
     GetKeyboardState().SetModifiers(ModifiersFromState(event->state));
     const int x = static_cast<int>(std::floor(event->x));
     const int y = static_cast<int>(std::floor(event->y));
@@ -720,7 +730,7 @@ gboolean GtkBackendWindow::OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer self)
 gboolean GtkBackendWindow::OnGrabBroken(GtkWidget*, GdkEventGrabBroken*, gpointer self)
 {
     auto* window = static_cast<GtkBackendWindow*>(self);
-    if (window->HasCapture()) window->ReleaseCapture();
+    if (window->HasCapture() && !g_dragGrabActive) window->ReleaseCapture();
     return FALSE;
 }
 
@@ -915,6 +925,28 @@ WindowBackend& GetGtkBackend()
 {
     static GtkBackendImpl backend;
     return backend;
+}
+
+GtkWidget* GtkClientArea(BackendWindow& window)
+{
+    auto* gtk = dynamic_cast<GtkBackendWindow*>(&window);
+    return gtk != nullptr ? gtk->Area() : nullptr;
+}
+
+const GdkEvent* GtkLastButtonPress(BackendWindow& window)
+{
+    auto* gtk = dynamic_cast<GtkBackendWindow*>(&window);
+    return gtk != nullptr ? gtk->LastPress() : nullptr;
+}
+
+void SetGtkDragGrabActive(bool active)
+{
+    g_dragGrabActive = active;
+}
+
+uint32_t GtkModifiersFromState(unsigned state)
+{
+    return ModifiersFromState(state);
 }
 
 }  // namespace native

@@ -1,0 +1,403 @@
+#include "native/dragdrop/GtkDragService.h"
+
+#include "native/core/NestedLoop.h"
+#include "native/dragdrop/DropOffers.h"
+#include "native/dragdrop/UriList.h"
+#include "native/ui/Gtk.h"
+#include "native/window/GtkBackend.h"
+#include "native/window/InputTranslator.h"
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace native {
+
+namespace {
+
+constexpr guint kUriListInfo = 0xFFFFFFFFu;
+
+GdkDragAction ActionOf(int effect)
+{
+    switch (effect) {
+    case kDropMove: return GDK_ACTION_MOVE;
+    case kDropCopy: return GDK_ACTION_COPY;
+    case kDropLink: return GDK_ACTION_LINK;
+    default: return GdkDragAction(0);
+    }
+}
+
+int EffectOf(GdkDragAction action)
+{
+    if (action & GDK_ACTION_COPY) return kDropCopy;
+    if (action & GDK_ACTION_MOVE) return kDropMove;
+    if (action & GDK_ACTION_LINK) return kDropLink;
+    return kDropNone;
+}
+
+std::string AtomName(GdkAtom atom)
+{
+    gchar* name = gdk_atom_name(atom);
+    std::string text = name != nullptr ? name : "";
+    g_free(name);
+    return text;
+}
+
+// The modifier keys held now, from the pointer (1 Shift, 2 Ctrl, 4 Alt).
+uint32_t PointerModifiers(GtkWidget* widget)
+{
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (window == nullptr) return 0;
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+    GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+    if (pointer == nullptr) return 0;
+    GdkModifierType mask = GdkModifierType(0);
+    gdk_window_get_device_position(window, pointer, nullptr, nullptr, &mask);
+    return GtkModifiersFromState(mask);
+}
+
+// The window's drawing area as a drop target: a drag of this process is read from the running
+// drag, another program's is fetched once and kept. GTK sends "drag-leave" just before
+// "drag-drop", so a leave is held until idle and forgotten when a drop follows.
+class GtkDropSite final : public DropSite {
+public:
+    GtkDropSite(BackendWindow& window, GtkWidget* area, DropHandler& handler, DragService& service)
+        : m_window(window), m_area(GTK_WIDGET(g_object_ref(area))), m_tracker(handler), m_service(service)
+    {
+        GtkTargetEntry uriList{const_cast<gchar*>(kUriListTarget), 0, kUriListInfo};
+        gtk_drag_dest_set(m_area, GtkDestDefaults(0), &uriList, 1,
+                          GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
+        m_handlers = {
+            g_signal_connect(m_area, "drag-motion", G_CALLBACK(OnMotion), this),
+            g_signal_connect(m_area, "drag-leave", G_CALLBACK(OnLeave), this),
+            g_signal_connect(m_area, "drag-drop", G_CALLBACK(OnDrop), this),
+            g_signal_connect(m_area, "drag-data-received", G_CALLBACK(OnDataReceived), this),
+        };
+    }
+
+    ~GtkDropSite() override
+    {
+        *m_alive = false;
+        for (gulong handler : m_handlers) g_signal_handler_disconnect(m_area, handler);
+        if (m_leaveIdle != 0) g_source_remove(m_leaveIdle);
+        gtk_drag_dest_unset(m_area);
+        Forget();
+        g_object_unref(m_area);
+    }
+
+private:
+    const DropOffer& Offer() const
+    {
+        if (m_external != nullptr) return *m_external;
+        return m_local;
+    }
+
+    void Begin(GdkDragContext* context, guint time)
+    {
+        Forget();
+        m_context = GDK_DRAG_CONTEXT(g_object_ref(context));
+        if (gtk_drag_get_source_widget(context) != nullptr && m_service.RunningDrag() != nullptr) {
+            m_local = LocalOffer(m_service.RunningDrag());
+            return;
+        }
+        std::vector<std::string> names;
+        for (GList* it = gdk_drag_context_list_targets(context); it != nullptr; it = it->next) {
+            names.push_back(AtomName(GDK_POINTER_TO_ATOM(it->data)));
+        }
+        m_external = std::make_unique<ExternalOffer>(names, kDragPathCapacity);
+        // Each wanted target once per drag; the answers arrive in "drag-data-received".
+        const std::vector<std::string> wanted = m_external->Wanted();
+        for (const std::string& target : wanted) {
+            gtk_drag_get_data(m_area, context, gdk_atom_intern(target.c_str(), FALSE), time);
+        }
+    }
+
+    void Forget()
+    {
+        if (m_context != nullptr) g_object_unref(m_context);
+        m_context = nullptr;
+        m_external.reset();
+        m_local = LocalOffer(nullptr);
+        m_dropPending = false;
+    }
+
+    void ScreenPoint(int x, int y, int& sx, int& sy) const
+    {
+        int32_t ox = 0, oy = 0;
+        m_window.ClientOrigin(ox, oy);
+        sx = ox + x;
+        sy = oy + y;
+    }
+
+    void DeliverHeldLeave()
+    {
+        if (m_leaveIdle == 0) return;
+        g_source_remove(m_leaveIdle);
+        m_leaveIdle = 0;
+        Leave();
+    }
+
+    void Leave()
+    {
+        const auto alive = m_alive;
+        m_tracker.Leave();
+        if (*alive) Forget();
+    }
+
+    // Reports the drag at the last point; answers false when the site went away meanwhile.
+    bool Report()
+    {
+        const auto alive = m_alive;
+        int sx = 0, sy = 0;
+        ScreenPoint(m_x, m_y, sx, sy);
+        const int effect = m_tracker.Motion(Offer(), sx, sy, PointerModifiers(m_area));
+        if (!*alive) return false;
+        if (m_context != nullptr) gdk_drag_status(m_context, ActionOf(effect), m_time);
+        return true;
+    }
+
+    void Finish()
+    {
+        const auto alive = m_alive;
+        GdkDragContext* context = GDK_DRAG_CONTEXT(g_object_ref(m_context));
+        const guint time = m_time;
+        int sx = 0, sy = 0;
+        ScreenPoint(m_x, m_y, sx, sy);
+        const int effect = m_tracker.Drop(Offer(), sx, sy, PointerModifiers(m_area));
+        // The action chosen at the drop is what the source is told; the source never deletes.
+        if (effect != kDropNone) gdk_drag_status(context, ActionOf(effect), time);
+        gtk_drag_finish(context, effect != kDropNone, FALSE, time);
+        g_object_unref(context);
+        if (*alive) Forget();
+    }
+
+    static gboolean OnMotion(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time, gpointer data)
+    {
+        auto* self = static_cast<GtkDropSite*>(data);
+        const auto alive = self->m_alive;
+        self->DeliverHeldLeave();
+        if (!*alive) return TRUE;
+        if (self->m_context != context) self->Begin(context, time);
+        self->m_x = x;
+        self->m_y = y;
+        self->m_time = time;
+        // Until another program's data has arrived the status is "none".
+        if (self->Offer().Items() == nullptr) {
+            gdk_drag_status(context, GdkDragAction(0), time);
+            return TRUE;
+        }
+        self->Report();
+        return TRUE;
+    }
+
+    static void OnLeave(GtkWidget*, GdkDragContext* context, guint, gpointer data)
+    {
+        auto* self = static_cast<GtkDropSite*>(data);
+        if (context != self->m_context || self->m_leaveIdle != 0) return;
+        self->m_leaveIdle = g_idle_add(
+            +[](gpointer site) -> gboolean {
+                auto* held = static_cast<GtkDropSite*>(site);
+                held->m_leaveIdle = 0;
+                held->Leave();
+                return G_SOURCE_REMOVE;
+            },
+            self);
+    }
+
+    static gboolean OnDrop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time, gpointer data)
+    {
+        auto* self = static_cast<GtkDropSite*>(data);
+        // The leave GTK sent just before belongs to this drop: forget it.
+        if (self->m_leaveIdle != 0) {
+            g_source_remove(self->m_leaveIdle);
+            self->m_leaveIdle = 0;
+        }
+        if (self->m_context != context) self->Begin(context, time);
+        self->m_x = x;
+        self->m_y = y;
+        self->m_time = time;
+        if (self->Offer().Items() == nullptr) {
+            self->m_dropPending = true;  // finished when the data arrives
+            return TRUE;
+        }
+        self->Finish();
+        return TRUE;
+    }
+
+    static void OnDataReceived(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData* selection, guint,
+                               guint, gpointer data)
+    {
+        auto* self = static_cast<GtkDropSite*>(data);
+        if (context != self->m_context || self->m_external == nullptr || self->m_external->IsComplete()) return;
+        const std::string target = AtomName(gtk_selection_data_get_target(selection));
+        const gint length = gtk_selection_data_get_length(selection);
+        std::optional<std::vector<uint8_t>> bytes;
+        if (length >= 0) {
+            const guchar* raw = gtk_selection_data_get_data(selection);
+            bytes.emplace(raw, raw + (raw != nullptr ? length : 0));
+        }
+        self->m_external->Receive(target, std::move(bytes));
+        if (!self->m_external->IsComplete()) return;
+        if (self->m_dropPending) {
+            self->Finish();
+        } else {
+            self->Report();
+        }
+    }
+
+    BackendWindow& m_window;
+    GtkWidget* m_area;
+    DropTracker m_tracker;
+    DragService& m_service;
+    std::vector<gulong> m_handlers;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    GdkDragContext* m_context = nullptr;
+    LocalOffer m_local{nullptr};
+    std::unique_ptr<ExternalOffer> m_external;
+    guint m_leaveIdle = 0;
+    bool m_dropPending = false;
+    int m_x = 0;
+    int m_y = 0;
+    guint m_time = 0;
+};
+
+// One drag out: the copies it serves, and how it ended.
+struct DragRun {
+    const std::vector<DragItem>* items = nullptr;
+    NestedLoop loop;
+    bool failed = false;
+    bool ended = false;
+    int effect = kDropNone;
+};
+
+void OnDragDataGet(GtkWidget*, GdkDragContext*, GtkSelectionData* selection, guint info, guint, gpointer data)
+{
+    const auto* run = static_cast<DragRun*>(data);
+    const GdkAtom target = gtk_selection_data_get_target(selection);
+    if (info == kUriListInfo) {
+        std::vector<std::string> paths;
+        for (const DragItem& item : *run->items) {
+            if (item.format == kFileListFormat) paths.push_back(item.path);
+        }
+        const std::string list = UriListFromPaths(paths);
+        gtk_selection_data_set(selection, target, 8, reinterpret_cast<const guchar*>(list.data()),
+                               static_cast<gint>(list.size()));
+        return;
+    }
+    if (info >= run->items->size()) return;
+    const DragItem& item = (*run->items)[info];
+    gtk_selection_data_set(selection, target, 8, item.bytes.data(), static_cast<gint>(item.bytes.size()));
+}
+
+gboolean OnDragFailed(GtkWidget*, GdkDragContext*, GtkDragResult, gpointer data)
+{
+    auto* run = static_cast<DragRun*>(data);
+    run->failed = true;
+    return TRUE;  // no slide-back animation: the drag is over at once
+}
+
+void OnDragEnd(GtkWidget*, GdkDragContext* context, gpointer data)
+{
+    auto* run = static_cast<DragRun*>(data);
+    run->ended = true;
+    if (!run->failed && gdk_drag_drop_succeeded(context)) {
+        run->effect = EffectOf(gdk_drag_context_get_selected_action(context));
+    }
+    run->loop.Quit();
+}
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+
+// The image premultiplied for cairo, its device offset at the grab point.
+std::unique_ptr<cairo_surface_t, SurfaceDeleter> IconSurface(const DragImage& image)
+{
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+        return nullptr;
+    }
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_flush(surface.get());
+    unsigned char* rows = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < image.height; ++y) {
+        const uint8_t* from = image.pixels.data() + static_cast<size_t>(y) * image.width * 4;
+        unsigned char* to = rows + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < image.width; ++x, from += 4, to += 4) {
+            const unsigned a = from[3];
+            for (int c = 0; c < 3; ++c) to[c] = static_cast<unsigned char>((from[c] * a + 127) / 255);
+            to[3] = static_cast<unsigned char>(a);
+        }
+    }
+    cairo_surface_mark_dirty(surface.get());
+    cairo_surface_set_device_offset(surface.get(), -image.hotX, -image.hotY);
+    return surface;
+}
+
+class GtkDragServiceImpl final : public DragService {
+public:
+    std::unique_ptr<DropSite> AddDropSite(BackendWindow& window, DropHandler& handler) override
+    {
+        if (!EnsureGtk()) return nullptr;
+        GtkWidget* area = GtkClientArea(window);
+        if (area == nullptr) return nullptr;
+        return std::make_unique<GtkDropSite>(window, area, handler, *this);
+    }
+
+protected:
+    int DoRunDrag(BackendWindow& source, const std::vector<DragItem>& items, const DragImage* image) override
+    {
+        if (!EnsureGtk()) return kDropNone;
+        GtkWidget* area = GtkClientArea(source);
+        if (area == nullptr) return kDropNone;
+        GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
+        bool files = false;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i].format == kFileListFormat) {
+                if (!files) gtk_target_list_add(targets, gdk_atom_intern(kUriListTarget, FALSE), 0, kUriListInfo);
+                files = true;
+                continue;
+            }
+            const auto name = ClipboardFormatName(items[i].format);
+            if (name) gtk_target_list_add(targets, gdk_atom_intern(name->c_str(), FALSE), 0, static_cast<guint>(i));
+        }
+        DragRun run;
+        run.items = &items;
+        const gulong handlers[] = {
+            g_signal_connect(area, "drag-data-get", G_CALLBACK(OnDragDataGet), &run),
+            g_signal_connect(area, "drag-failed", G_CALLBACK(OnDragFailed), &run),
+            g_signal_connect(area, "drag-end", G_CALLBACK(OnDragEnd), &run),
+        };
+        const GdkEvent* press = GtkLastButtonPress(source);
+        const int button = press != nullptr ? static_cast<int>(press->button.button) : 1;
+        const int x = press != nullptr ? static_cast<int>(press->button.x) : -1;
+        const int y = press != nullptr ? static_cast<int>(press->button.y) : -1;
+        SetGtkDragGrabActive(true);
+        GdkDragContext* context = gtk_drag_begin_with_coordinates(
+            area, targets, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK), button,
+            const_cast<GdkEvent*>(press), x, y);
+        std::unique_ptr<cairo_surface_t, SurfaceDeleter> icon;
+        if (context != nullptr && image != nullptr) icon = IconSurface(*image);
+        if (icon != nullptr) gtk_drag_set_icon_surface(context, icon.get());
+        if (context != nullptr && !run.ended) run.loop.Run();
+        SetGtkDragGrabActive(false);
+        for (gulong handler : handlers) g_signal_handler_disconnect(area, handler);
+        gtk_target_list_unref(targets);
+        return run.effect;
+    }
+};
+
+}  // namespace
+
+DragService& GetGtkDragService()
+{
+    static auto* service = new GtkDragServiceImpl;  // GTK may call its sites until exit
+    return *service;
+}
+
+}  // namespace native
