@@ -20,6 +20,19 @@ public:
     // Registers or releases the window as a drop target.
     virtual void EnableDrop(bool on);
 
+    // The framework's layer operations (the platform window's of the same names are reached
+    // through them): both lists are kept together.
+    bool AddLayer(CYmWindowLayer* layer, bool recompose) override { return CYmWindowBase::AddLayer(layer, recompose); }
+    bool RemoveLayer(CYmWindowLayer* layer, bool recompose) override
+    {
+        return CYmWindowBase::RemoveLayer(layer, recompose);
+    }
+    void RemoveAllLayers(bool recompose) override { CYmWindowBase::RemoveAllLayers(recompose); }
+    bool ReplaceLayer(CYmWindowLayer* oldLayer, CYmWindowLayer* newLayer, bool recompose) override
+    {
+        return CYmWindowBase::ReplaceLayer(oldLayer, newLayer, recompose);
+    }
+
     bool Destroy() override;
     bool OnCreate() override;
     void OnDestroy() override;
