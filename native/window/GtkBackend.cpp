@@ -2,6 +2,7 @@
 
 #include "native/core/NestedLoop.h"
 #include "native/ui/Gtk.h"
+#include "native/window/CommittedText.h"
 #include "native/window/InputTranslator.h"
 #include "native/window/Menu.h"
 #include "native/window/Messages.h"
@@ -194,6 +195,7 @@ private:
     static gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer self);
     static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer self);
+    static void OnImCommit(GtkIMContext*, gchar* text, gpointer self);
     static gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self);
     static gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer self);
     static gboolean OnGrabBroken(GtkWidget*, GdkEventGrabBroken*, gpointer self);
@@ -208,6 +210,8 @@ private:
     GtkWidget* m_box = nullptr;
     GtkWidget* m_menuWidget = nullptr;
     GtkWidget* m_area = nullptr;
+    // Dead keys and compose sequences; what it commits arrives as character messages.
+    GtkIMContext* m_im = nullptr;
     Menu* m_menuBar = nullptr;
     uint64_t m_menuRevision = 0;
     CommandSink m_commandSink;
@@ -275,6 +279,8 @@ GtkBackendWindow::GtkBackendWindow(const WindowParams& params, WindowProcedure p
     g_signal_connect(m_window, "delete-event", G_CALLBACK(OnDelete), this);
     g_signal_connect(m_window, "configure-event", G_CALLBACK(OnConfigure), this);
     g_signal_connect(m_window, "destroy", G_CALLBACK(OnWidgetDestroyed), this);
+    m_im = gtk_im_context_simple_new();
+    g_signal_connect(m_im, "commit", G_CALLBACK(OnImCommit), this);
     gtk_widget_show_all(m_box);
 
     m_id = EventLoop::Instance().RegisterWindow([this](uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -296,6 +302,12 @@ void GtkBackendWindow::Destroy()
     Deliver({msg::kNcDestroy, 0, 0, false});
     m_destroyed = true;
     if (m_id != kNoWindow) EventLoop::Instance().UnregisterWindow(m_id);
+    if (m_im != nullptr) {
+        g_signal_handlers_disconnect_by_data(m_im, this);
+        gtk_im_context_set_client_window(m_im, nullptr);
+        g_object_unref(m_im);
+        m_im = nullptr;
+    }
     if (m_window != nullptr) {
         GtkWidget* window = m_window;
         m_window = nullptr;
@@ -689,8 +701,23 @@ gboolean GtkBackendWindow::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer s
                          key.repeat ? msg::kKeyWasDown | 1 : 1, true});
     }
     if (system) return FALSE;
+    // Without Ctrl or Alt the key passes the input method, which commits what it types (a dead
+    // key then space gives '^'); shortcuts never reach it.
+    if ((modifiers & (kModCtrl | kModAlt)) == 0 && window->m_im != nullptr && window->m_window != nullptr) {
+        gtk_im_context_set_client_window(window->m_im, gtk_widget_get_window(window->m_window));
+        if (gtk_im_context_filter_keypress(window->m_im, event)) return TRUE;
+    }
     if (key.character != 0) window->Deliver({msg::kChar, key.character, 1, true});
     return TRUE;
+}
+
+void GtkBackendWindow::OnImCommit(GtkIMContext*, gchar* text, gpointer self)
+{
+    auto* window = static_cast<GtkBackendWindow*>(self);
+    if (text == nullptr || !window->m_inputEnabled) return;
+    for (const uint32_t character : ShowableCommittedCharacters(text)) {
+        window->Deliver({msg::kChar, character, 1, true});
+    }
 }
 
 gboolean GtkBackendWindow::OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer self)
@@ -709,6 +736,7 @@ gboolean GtkBackendWindow::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self)
     auto* window = static_cast<GtkBackendWindow*>(self);
     if (window->m_active) return FALSE;
     window->m_active = true;
+    if (window->m_im != nullptr) gtk_im_context_focus_in(window->m_im);
     window->Deliver({msg::kActivate, 1, 0, false});
     window->Deliver({msg::kSetFocus, 0, 0, false});
     return FALSE;
@@ -719,6 +747,10 @@ gboolean GtkBackendWindow::OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer self)
     auto* window = static_cast<GtkBackendWindow*>(self);
     if (!window->m_active) return FALSE;
     window->m_active = false;
+    if (window->m_im != nullptr) {
+        gtk_im_context_focus_out(window->m_im);
+        gtk_im_context_reset(window->m_im);
+    }
     // The focus leaving the window ends a capture and forgets the keys held down.
     if (window->HasCapture()) window->ReleaseCapture();
     GetKeyboardState().Clear();

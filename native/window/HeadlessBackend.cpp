@@ -1,6 +1,7 @@
 #include "native/window/HeadlessBackend.h"
 
 #include "native/core/Clock.h"
+#include "native/window/CommittedText.h"
 #include "native/window/Menu.h"
 #include "native/window/Messages.h"
 
@@ -317,6 +318,12 @@ void HeadlessWindow::TypeKey(uint32_t keyval, uint32_t modifiers, uint32_t unshi
 {
     KeyPress(keyval, modifiers, unshiftedKeyval);
     KeyRelease(keyval, modifiers, unshiftedKeyval);
+}
+
+void HeadlessWindow::CommitText(std::string_view utf8)
+{
+    if (!m_inputEnabled) return;
+    for (const uint32_t character : ShowableCommittedCharacters(utf8)) Deliver({msg::kChar, character, 1, true});
 }
 
 std::unique_ptr<BackendWindow> HeadlessBackend::CreateWindow(const WindowParams& params, WindowProcedure procedure)

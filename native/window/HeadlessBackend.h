@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace native {
@@ -63,6 +64,9 @@ public:
     void KeyPress(uint32_t keyval, uint32_t modifiers = 0, uint32_t unshiftedKeyval = 0);
     void KeyRelease(uint32_t keyval, uint32_t modifiers = 0, uint32_t unshiftedKeyval = 0);
     void TypeKey(uint32_t keyval, uint32_t modifiers = 0, uint32_t unshiftedKeyval = 0);
+    // Text an input method committed (UTF-8, a dead key or compose sequence finished): the
+    // characters the fonts show (32 to 126) arrive as character messages, the others are dropped.
+    void CommitText(std::string_view utf8);
     // The window becomes the active one (or stops being it).
     void SetActive(bool active);
     // The toolkit's reason to end a capture (a broken grab).
