@@ -1,6 +1,6 @@
 #include "controls/text/VokEditTextEngine.h"
 #include "platform/graphics/VokOffscreenContext.h"
-#include "support/FrameStrips.h"
+#include "support/GlyphStrips.h"
 
 #include <gtest/gtest.h>
 
