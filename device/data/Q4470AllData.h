@@ -34,6 +34,11 @@ public:
     bool SaveFile(CVokFile* file) override;
     uint64_t GetFileSize() override;
 
+    // The unit's whole state from and to the unit (Q4470DeviceTransfer.h): a failure is shown
+    // and answers false, leaving the document as it was.
+    bool ReceiveFromDevice();
+    bool TransmitToDevice();
+
     // The sample set, the program-memory set and the global data of other, in this order.
     virtual bool Copy(const CQ4470AllData* other);
     // Reads up to chunkCount chunks from the file's position; false when a chunk header cannot

@@ -45,6 +45,11 @@ public:
     bool IsBlockDataValid(const void* block, size_t size) override;
     uint32_t GetTypeTag() const override { return kTypeTag; }
 
+    // The global block from and to the unit (Q4470DeviceTransfer.h): a failure is shown and
+    // answers false, leaving the block as it was.
+    bool ReceiveFromDevice();
+    bool TransmitToDevice();
+
     virtual bool Copy(const CQ4470GlobalData* other);
     // The "GLOB" chunk at the file's position; throw CQ4470FileException.
     virtual bool LoadChunk(CVokFile* file);

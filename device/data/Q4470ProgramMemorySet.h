@@ -24,6 +24,11 @@ public:
     bool SaveFile(CVokFile* file) override;
     uint64_t GetFileSize() override { return GetChunkSize() + 512; }
 
+    // The eight memories from and to the unit (Q4470DeviceTransfer.h): a failure is shown and
+    // answers false, leaving the set as it was.
+    bool ReceiveFromDevice();
+    bool TransmitToDevice();
+
     // Clear, then a copy of every memory of other.
     virtual bool Copy(const CQ4470ProgramMemorySet* other);
     // The chunks of memories 1 to 8 in order; false when a memory is missing.

@@ -66,6 +66,11 @@ public:
     bool IsBlockDataValid(const void* block, size_t size) override;
     uint32_t GetTypeTag() const override { return kTypeTag; }
 
+    // This sample from and to bank 0..3 of the unit (Q4470DeviceTransfer.h): a failure is shown
+    // and answers false, leaving the sample as it was.
+    bool ReceiveFromDevice(int32_t bank);
+    bool TransmitToDevice(int32_t bank);
+
     // The audio and every parameter of other.
     virtual bool Copy(const CQ4470SampleData* other);
     // Every parameter of other, without the audio.
