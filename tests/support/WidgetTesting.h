@@ -22,7 +22,11 @@ using Reports = std::vector<std::string>;
 // the default value supplied on request is configurable.
 class ReportLog : public CVokControlListener {
 public:
-    void OnValueChange(CVokControl* c, int value) override { Add(c, "value " + std::to_string(value)); }
+    void OnValueChange(CVokControl* c, int value) override
+    {
+        Add(c, "value " + std::to_string(value));
+        if (applies) c->SetValue(value, true);  // the owner takes every request
+    }
     void OnTextEnter(CVokControl* c, const char* text) override { Add(c, std::string("text ") + text); }
     bool OnGetDefaultValue(CVokControl* c, int* value) override
     {
@@ -78,6 +82,7 @@ public:
 
     Reports lines;
     bool hooksHandle = false;
+    bool applies = false;
     bool logMoves = false;
     bool suppliesDefault = false;
     int defaultValue = 0;
