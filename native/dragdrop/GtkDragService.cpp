@@ -58,17 +58,32 @@ uint32_t PointerModifiers(GtkWidget* widget)
     return GtkModifiersFromState(mask);
 }
 
+// Sets the area's targets: file lists and every format registered so far.
+void SetDestinationTargets(GtkWidget* area)
+{
+    GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
+    gtk_target_list_add(targets, gdk_atom_intern(kUriListTarget, FALSE), 0, 0);
+    for (ClipboardFormat format = kFirstRegisteredFormat; format <= kLastRegisteredFormat; ++format) {
+        const auto name = ClipboardFormatName(format);
+        if (!name) break;
+        gtk_target_list_add(targets, gdk_atom_intern(name->c_str(), FALSE), 0, format);
+    }
+    gtk_drag_dest_set_target_list(area, targets);
+    gtk_target_list_unref(targets);
+}
+
 // The window's drawing area as a drop target: a drag of this process is read from the running
-// drag, another program's is fetched once and kept. GTK sends "drag-leave" just before
-// "drag-drop", so a leave is held until idle and forgotten when a drop follows.
+// drag, another program's is fetched once per drag and kept (also when the pointer leaves and
+// comes back). GTK sends "drag-leave" just before "drag-drop", so a leave is held until idle
+// and forgotten when a drop follows.
 class GtkDropSite final : public DropSite {
 public:
     GtkDropSite(BackendWindow& window, GtkWidget* area, DropHandler& handler, DragService& service)
         : m_window(window), m_area(GTK_WIDGET(g_object_ref(area))), m_tracker(handler), m_service(service)
     {
-        GtkTargetEntry uriList{const_cast<gchar*>(kUriListTarget), 0, kUriListInfo};
-        gtk_drag_dest_set(m_area, GtkDestDefaults(0), &uriList, 1,
+        gtk_drag_dest_set(m_area, GtkDestDefaults(0), nullptr, 0,
                           GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
+        SetDestinationTargets(m_area);
         m_handlers = {
             g_signal_connect(m_area, "drag-motion", G_CALLBACK(OnMotion), this),
             g_signal_connect(m_area, "drag-leave", G_CALLBACK(OnLeave), this),
@@ -94,9 +109,11 @@ private:
         return m_local;
     }
 
+    // A new drag: what it offers is looked at once.
     void Begin(GdkDragContext* context, guint time)
     {
         Forget();
+        SetDestinationTargets(m_area);
         m_context = GDK_DRAG_CONTEXT(g_object_ref(context));
         if (gtk_drag_get_source_widget(context) != nullptr && m_service.RunningDrag() != nullptr) {
             m_local = LocalOffer(m_service.RunningDrag());
@@ -121,6 +138,7 @@ private:
         m_external.reset();
         m_local = LocalOffer(nullptr);
         m_dropPending = false;
+        m_inside = false;
     }
 
     void ScreenPoint(int x, int y, int& sx, int& sy) const
@@ -131,31 +149,34 @@ private:
         sy = oy + y;
     }
 
-    void DeliverHeldLeave()
+    // Answers false when the site went away during the leave.
+    bool DeliverHeldLeave()
     {
-        if (m_leaveIdle == 0) return;
+        if (m_leaveIdle == 0) return true;
         g_source_remove(m_leaveIdle);
         m_leaveIdle = 0;
-        Leave();
+        return Leave();
     }
 
-    void Leave()
+    bool Leave()
     {
         const auto alive = m_alive;
+        m_inside = false;
         m_tracker.Leave();
-        if (*alive) Forget();
+        return *alive;
     }
 
-    // Reports the drag at the last point; answers false when the site went away meanwhile.
-    bool Report()
+    // Reports the drag at the last point and shows the effect.
+    void Report()
     {
         const auto alive = m_alive;
+        GdkDragContext* context = GDK_DRAG_CONTEXT(g_object_ref(m_context));
+        const guint time = m_time;
         int sx = 0, sy = 0;
         ScreenPoint(m_x, m_y, sx, sy);
         const int effect = m_tracker.Motion(Offer(), sx, sy, PointerModifiers(m_area));
-        if (!*alive) return false;
-        if (m_context != nullptr) gdk_drag_status(m_context, ActionOf(effect), m_time);
-        return true;
+        if (*alive) gdk_drag_status(context, ActionOf(effect), time);
+        g_object_unref(context);
     }
 
     void Finish()
@@ -176,10 +197,12 @@ private:
     static gboolean OnMotion(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time, gpointer data)
     {
         auto* self = static_cast<GtkDropSite*>(data);
-        const auto alive = self->m_alive;
-        self->DeliverHeldLeave();
-        if (!*alive) return TRUE;
-        if (self->m_context != context) self->Begin(context, time);
+        if (!self->DeliverHeldLeave()) return TRUE;
+        if (self->m_context != context) {
+            if (self->m_tracker.HasEntered() && !self->Leave()) return TRUE;
+            self->Begin(context, time);
+        }
+        self->m_inside = true;
         self->m_x = x;
         self->m_y = y;
         self->m_time = time;
@@ -214,7 +237,11 @@ private:
             g_source_remove(self->m_leaveIdle);
             self->m_leaveIdle = 0;
         }
-        if (self->m_context != context) self->Begin(context, time);
+        if (self->m_context != context) {
+            if (self->m_tracker.HasEntered() && !self->Leave()) return TRUE;
+            self->Begin(context, time);
+        }
+        self->m_inside = true;
         self->m_x = x;
         self->m_y = y;
         self->m_time = time;
@@ -242,8 +269,8 @@ private:
         if (!self->m_external->IsComplete()) return;
         if (self->m_dropPending) {
             self->Finish();
-        } else {
-            self->Report();
+        } else if (self->m_inside) {
+            self->Report();  // the status waited for the data
         }
     }
 
@@ -258,6 +285,7 @@ private:
     std::unique_ptr<ExternalOffer> m_external;
     guint m_leaveIdle = 0;
     bool m_dropPending = false;
+    bool m_inside = false;
     int m_x = 0;
     int m_y = 0;
     guint m_time = 0;

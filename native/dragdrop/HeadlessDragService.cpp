@@ -103,21 +103,28 @@ int HeadlessDragService::DragFilesIn(BackendWindow& window, const std::vector<st
     return DragIn(window, {{kUriListTarget, std::vector<uint8_t>(list.begin(), list.end())}}, points, modifiers);
 }
 
-void HeadlessDragService::AnswerDragOntoWindow(BackendWindow& target, Point point, uint32_t modifiers)
+void HeadlessDragService::AnswerDragOntoWindow(BackendWindow& target, std::vector<Point> points, uint32_t modifiers)
 {
     BackendWindow* window = &target;
-    m_answers.push_back([this, window, point, modifiers](const std::vector<DragItem>& items) {
+    m_answers.push_back([this, window, points, modifiers](const std::vector<DragItem>& items) {
         SiteEntry* entry = Find(*window);
-        if (entry == nullptr) return kDropNone;
+        if (entry == nullptr || points.empty()) return kDropNone;
         LocalOffer offer(&items);
         DropTracker tracker(*entry->handler);
-        int x = point.x, y = point.y;
-        ToScreen(*window, x, y);
-        if (tracker.Motion(offer, x, y, modifiers) == kDropNone) {
+        int shown = kDropNone;
+        for (const Point& point : points) {
+            if (Find(*window) == nullptr) return kDropNone;
+            int x = point.x, y = point.y;
+            ToScreen(*window, x, y);
+            shown = tracker.Motion(offer, x, y, modifiers);
+        }
+        if (Find(*window) == nullptr) return kDropNone;
+        if (shown == kDropNone) {
             tracker.Leave();
             return kDropNone;
         }
-        if (Find(*window) == nullptr) return kDropNone;
+        int x = points.back().x, y = points.back().y;
+        ToScreen(*window, x, y);
         return tracker.Drop(offer, x, y, modifiers);
     });
 }

@@ -46,8 +46,10 @@ public:
     // How many target fetches the drags in made, counted per target.
     int Fetches() const { return m_fetches; }
 
-    // The next drag out is dropped on the window's client point with these modifiers.
-    void AnswerDragOntoWindow(BackendWindow& target, Point point, uint32_t modifiers);
+    // The next drag out goes over the window's client points (enter at the first, over at the
+    // others) and is dropped at the last with these modifiers; where the window shows none, it
+    // ends with a leave instead.
+    void AnswerDragOntoWindow(BackendWindow& target, std::vector<Point> points, uint32_t modifiers);
     // The next drag out goes to another program, which takes copies of the items and answers
     // the effect.
     void AnswerDragForeign(int effect);

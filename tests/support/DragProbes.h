@@ -60,6 +60,7 @@ public:
     {
         log.push_back(m_name + " drop " + std::to_string(x) + "," + std::to_string(y) + " m" + std::to_string(modifiers));
         sources.push_back(source);
+        NoteBytes(*data);
         dropped = ReadAll(*data);
         received = data->IsReceived();
         if (onDrop) onDrop(*data);
@@ -78,12 +79,20 @@ public:
     std::vector<SeenItem> dropped;
     bool received = false;
     int overCalls = 0;
+    // Where the first item's bytes were, at each call.
+    std::vector<const uint8_t*> firstBytes;
 
 private:
-    bool Over(const char* what, CVokDragSource* source, CVokDragData*, int x, int y, uint32_t modifiers, int* effect)
+    void NoteBytes(const CVokDragData& data)
+    {
+        const CVokDragItem* item = data.GetItem(0);
+        firstBytes.push_back(item != nullptr ? item->data : nullptr);
+    }
+    bool Over(const char* what, CVokDragSource* source, CVokDragData* data, int x, int y, uint32_t modifiers, int* effect)
     {
         log.push_back(m_name + " " + what + " " + std::to_string(x) + "," + std::to_string(y));
         sources.push_back(source);
+        NoteBytes(*data);
         ++overCalls;
         *effect = effectForModifiers ? effectForModifiers(modifiers) : shownEffect;
         if (effectForModifiers) dropEffect = *effect;

@@ -254,14 +254,19 @@ TEST_F(DragDrop, ADragOntoAControlOfThisProcessCarriesTheSourcesBytes)
     ASSERT_TRUE(list.AddItem(sampleFormat, sample.data(), static_cast<int32_t>(sample.size()), -1));
     ASSERT_TRUE(list.AddItem(programFormat, program.data(), static_cast<int32_t>(program.size()), 7));
     Press(window, 10, 10);
-    drags.AnswerDragOntoWindow(Native(other), {20, 30}, 0);
+    drags.AnswerDragOntoWindow(Native(other), {{25, 35}, {22, 32}, {20, 30}}, 0);
     EXPECT_EQ(list.DoDragDrop(-10, -5), 2);
     ASSERT_EQ(target.dropped.size(), 2u);
     EXPECT_EQ(target.dropped[0].bytes, sample);
     EXPECT_EQ(target.dropped[0].index, 0);
     EXPECT_EQ(target.dropped[1].bytes, Bytes(program));
     EXPECT_EQ(target.dropped[1].index, 7);
-    EXPECT_EQ(target.log, (std::vector<std::string>{"target enter 20,30", "target drop 20,30 m0"}));
+    EXPECT_EQ(target.log, (std::vector<std::string>{"target enter 25,35", "target over 22,32", "target over 20,30",
+                                                     "target drop 20,30 m0"}));
+    // Every call read the drag's one copy in place, never the page's buffer nor a new copy.
+    ASSERT_EQ(target.firstBytes.size(), 4u);
+    EXPECT_NE(target.firstBytes[0], sample.data());
+    for (const uint8_t* seen : target.firstBytes) EXPECT_EQ(seen, target.firstBytes[0]);
     // The image hangs at the grab point.
     ASSERT_TRUE(drags.LastHadImage());
     EXPECT_EQ(drags.LastImage().width, 40);
@@ -288,7 +293,7 @@ TEST_F(DragDrop, TheResultIsTheActionChosenAtTheDrop)
         target.shownEffect = c.shown;
         target.dropEffect = c.dropped;
         target.acceptsDrop = c.accepts;
-        drags.AnswerDragOntoWindow(Native(other), {20, 30}, 0);
+        drags.AnswerDragOntoWindow(Native(other), {{20, 30}}, 0);
         EXPECT_EQ(list.DoDragDrop(0, 0), c.result) << c.shown << " " << c.dropped << " " << c.accepts;
     }
     const struct {
