@@ -55,20 +55,22 @@ int CVokCtrlButton::GetFrameIndex() const
     return m_value * 2 + (IsPressed() ? 1 : 0);
 }
 
-void CVokCtrlButton::Draw(CVokDrawContext* context)
+void CVokCtrlButton::DrawButton(CVokDrawContext* context)
 {
-    if (context == nullptr || !IsVisible() || m_parameters.bitmap == nullptr) return;
     context->ClearRect(m_rect);
     if (m_parameters.background != nullptr) {
         context->DrawBitmap(m_rect, m_parameters.background, m_parameters.backgroundX, m_parameters.backgroundY);
     }
     const int sourceY = GetFrameIndex() * m_height;
-    if (IsEnabled()) {
-        context->DrawBitmap(m_rect, m_parameters.bitmap, 0, sourceY);
-        if (HasKeyFocus()) DrawFocusFrame(context);
-    } else {
-        context->DrawBitmapOpacity(m_rect, m_parameters.bitmap, GetDisabledOpacity(), 0, sourceY);
-    }
+    if (IsEnabled()) context->DrawBitmap(m_rect, m_parameters.bitmap, 0, sourceY);
+    else context->DrawBitmapOpacity(m_rect, m_parameters.bitmap, GetDisabledOpacity(), 0, sourceY);
+}
+
+void CVokCtrlButton::Draw(CVokDrawContext* context)
+{
+    if (context == nullptr || !IsVisible() || m_parameters.bitmap == nullptr) return;
+    DrawButton(context);
+    if (IsEnabled() && HasKeyFocus()) DrawFocusFrame(context);
 }
 
 void CVokCtrlButton::SetPressed(bool pressed)

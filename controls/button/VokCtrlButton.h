@@ -50,6 +50,9 @@ public:
     const VokButtonParameters& GetParameters() const { return m_parameters; }
 
 protected:
+    // The background slice and the strip frame, at the disabled opacity when disabled; no focus
+    // frame.
+    void DrawButton(CVokDrawContext* context);
     void SetPressed(bool pressed);
     // Completes a click: the pressed mark is cleared and the value reported.
     void CompleteClick();
