@@ -74,7 +74,8 @@ protected:
     virtual CVokBmp* ColumnBitmap() const { return nullptr; }
     // Takes the buffer's channels (1 or 2) and strip height; used by the variants' refresh.
     void AdoptAudioData(const CYmAudioData* data);
-    void SetStartFrameDirect(int32_t frame) { m_startFrame = frame; m_value = frame; }
+    // The first frame drawn, leaving the value as it is.
+    void SetDrawStartFrame(int32_t frame) { m_startFrame = frame; }
     void SetSamplesPerPixelDirect(int32_t count) { m_samplesPerPixel = count; }
 
 private:
