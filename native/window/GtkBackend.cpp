@@ -3,6 +3,7 @@
 #include "native/core/NestedLoop.h"
 #include "native/ui/Gtk.h"
 #include "native/window/CommittedText.h"
+#include "native/window/GtkPresent.h"
 #include "native/window/InputTranslator.h"
 #include "native/window/Menu.h"
 #include "native/window/Messages.h"
@@ -161,6 +162,8 @@ public:
     void SetTitle(const std::string& title) override;
     std::string Title() const override;
     void Invalidate(const WindowRect* clientRect) override;
+    // Joins the area to the invalid rectangle; false when it lies outside the client area.
+    bool JoinInvalid(const WindowRect* clientRect, WindowRect& joined);
     bool BeginPaint(WindowRect& paintRect, PixelView& pixels) override;
     void EndPaint() override {}
     PixelView Framebuffer() override { return {m_pixels.data(), m_width, m_height, m_width * 4}; }
@@ -180,6 +183,9 @@ public:
     bool IsInputEnabled() const override { return m_inputEnabled; }
     NativeWindow Toolkit() const override { return m_window != nullptr ? GTK_WINDOW(m_window) : nullptr; }
     void RefreshMenuBar() override;
+    void SetIconImages(const std::vector<std::span<const unsigned char>>& pngImages) override;
+    WindowPlacement Placement() const override;
+    void Present() override;
 
     GtkWidget* Area() const { return m_area; }
 
@@ -414,6 +420,39 @@ void GtkBackendWindow::BringToFront()
     if (m_window != nullptr) gtk_window_present(GTK_WINDOW(m_window));
 }
 
+void GtkBackendWindow::SetIconImages(const std::vector<std::span<const unsigned char>>& pngImages)
+{
+    if (m_window == nullptr) return;
+    GList* icons = nullptr;
+    for (const auto& png : pngImages) {
+        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+        if (loader == nullptr) continue;
+        const bool written = gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr);
+        if (gdk_pixbuf_loader_close(loader, nullptr) && written) {
+            if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) icons = g_list_append(icons, g_object_ref(pixbuf));
+        }
+        g_object_unref(loader);
+    }
+    if (icons != nullptr) gtk_window_set_icon_list(GTK_WINDOW(m_window), icons);
+    g_list_free_full(icons, g_object_unref);
+}
+
+WindowPlacement GtkBackendWindow::Placement() const
+{
+    GdkWindow* window = m_window != nullptr ? gtk_widget_get_window(m_window) : nullptr;
+    if (window == nullptr) return WindowPlacement::kNormal;
+    const GdkWindowState state = gdk_window_get_state(window);
+    if ((state & GDK_WINDOW_STATE_ICONIFIED) != 0) return WindowPlacement::kMinimized;
+    if ((state & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) != 0) return WindowPlacement::kMaximized;
+    return WindowPlacement::kNormal;
+}
+
+void GtkBackendWindow::Present()
+{
+    if (m_window == nullptr) return;
+    gtk_window_present_with_time(GTK_WINDOW(m_window), DisplayTimeOf(gtk_widget_get_window(m_window)));
+}
+
 void GtkBackendWindow::Minimize()
 {
     if (m_window != nullptr) gtk_window_iconify(GTK_WINDOW(m_window));
@@ -437,13 +476,20 @@ std::string GtkBackendWindow::Title() const
 
 void GtkBackendWindow::Invalidate(const WindowRect* clientRect)
 {
-    if (m_area == nullptr) return;
+    WindowRect area;
+    if (!JoinInvalid(clientRect, area)) return;
+    gtk_widget_queue_draw_area(m_area, area.left, area.top, area.right - area.left, area.bottom - area.top);
+}
+
+bool GtkBackendWindow::JoinInvalid(const WindowRect* clientRect, WindowRect& joined)
+{
+    if (m_area == nullptr) return false;
     WindowRect area = clientRect != nullptr ? *clientRect : WindowRect{0, 0, m_width, m_height};
     area.left = std::max(area.left, 0);
     area.top = std::max(area.top, 0);
     area.right = std::min(area.right, m_width);
     area.bottom = std::min(area.bottom, m_height);
-    if (area.right <= area.left || area.bottom <= area.top) return;
+    if (area.right <= area.left || area.bottom <= area.top) return false;
     if (m_invalid) {
         m_invalid->left = std::min(m_invalid->left, area.left);
         m_invalid->top = std::min(m_invalid->top, area.top);
@@ -452,7 +498,8 @@ void GtkBackendWindow::Invalidate(const WindowRect* clientRect)
     } else {
         m_invalid = area;
     }
-    gtk_widget_queue_draw_area(m_area, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    joined = area;
+    return true;
 }
 
 bool GtkBackendWindow::BeginPaint(WindowRect& paintRect, PixelView& pixels)
@@ -474,8 +521,10 @@ gboolean GtkBackendWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self)
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     const WindowRect clip{static_cast<int32_t>(std::floor(x1)), static_cast<int32_t>(std::floor(y1)),
                           static_cast<int32_t>(std::ceil(x2)), static_cast<int32_t>(std::ceil(y2))};
-    // The part the toolkit exposes joins what the program invalidated.
-    window->Invalidate(&clip);
+    // The part the toolkit exposes joins what the program invalidated. Joined only: queueing a
+    // draw from inside the draw would repaint the window on every frame of the toolkit's clock.
+    WindowRect joined;
+    window->JoinInvalid(&clip, joined);
     window->m_inPaint = true;
     window->Deliver({msg::kPaint, 0, 0, true});
     window->m_inPaint = false;

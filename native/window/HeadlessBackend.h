@@ -51,6 +51,18 @@ public:
     bool IsInputEnabled() const override { return m_inputEnabled; }
     NativeWindow Toolkit() const override { return nullptr; }
     void RefreshMenuBar() override { ++m_menuRefreshes; }
+    void SetIconImages(const std::vector<std::span<const unsigned char>>& pngImages) override
+    {
+        m_iconCount = pngImages.size();
+    }
+    WindowPlacement Placement() const override
+    {
+        return m_minimized ? WindowPlacement::kMinimized
+                           : m_maximized ? WindowPlacement::kMaximized : WindowPlacement::kNormal;
+    }
+    // The window manager maximises the window (or restores it).
+    void SetMaximized(bool maximized) { m_maximized = maximized; }
+    size_t IconCount() const { return m_iconCount; }
 
     // Input, as the toolkit would deliver it (queued messages through the loop's filters).
     void MouseDown(MouseButton button, int x, int y, uint32_t modifiers = 0);
@@ -107,6 +119,8 @@ private:
     bool m_visible = false;
     bool m_active = false;
     bool m_minimized = false;
+    bool m_maximized = false;
+    size_t m_iconCount = 0;
     bool m_inputEnabled = true;
     bool m_destroyed = false;
     uint32_t m_buttons = 0;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct WindowStyle {
 };
 
 class BackendWindow;
+
+// How a top-level window is shown on the desktop.
+enum class WindowPlacement { kNormal, kMinimized, kMaximized };
 
 struct WindowParams {
     std::string title;
@@ -120,6 +124,14 @@ public:
     virtual NativeWindow Toolkit() const = 0;
     // Shows the menu model again after its items changed.
     virtual void RefreshMenuBar() = 0;
+
+    // The window's icon in several sizes, each a PNG image; the desktop picks the size it shows.
+    virtual void SetIconImages(const std::vector<std::span<const unsigned char>>& /*pngImages*/) {}
+    // Whether the window is minimised or maximised now.
+    virtual WindowPlacement Placement() const { return WindowPlacement::kNormal; }
+    // Raises the window and gives it the keyboard at another program's request (a second start
+    // of the editor), stamped with the display's current time so the window manager lets it by.
+    virtual void Present() { BringToFront(); }
 };
 
 // A file type offered by the chooser: a description and patterns ("*.wav", "*.aif;*.aiff").
