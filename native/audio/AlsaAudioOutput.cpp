@@ -5,6 +5,7 @@
 #include <alsa/asoundlib.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <mutex>
@@ -145,6 +146,13 @@ public:
           m_periodFrames(request.periodFrames),
           m_frameBytes(static_cast<uint32_t>(request.format.BytesPerFrame()))
     {
+        // A device whose whole buffer is smaller than one period is woken when it is empty;
+        // waiting for more room than it has would never end.
+        snd_pcm_uframes_t bufferFrames = 0;
+        snd_pcm_uframes_t devicePeriod = 0;
+        if (snd_pcm_get_params(m_pcm.get(), &bufferFrames, &devicePeriod) == 0 && bufferFrames > 0) {
+            m_periodFrames = std::min<snd_pcm_uframes_t>(m_periodFrames, bufferFrames);
+        }
         const int count = snd_pcm_poll_descriptors_count(m_pcm.get());
         m_pcmFds = count > 0 ? static_cast<size_t>(count) : 0;
         m_fds.resize(m_pcmFds + 1);
@@ -234,7 +242,7 @@ private:
     }
 
     PcmHandle m_pcm;
-    uint32_t m_periodFrames;
+    snd_pcm_uframes_t m_periodFrames;  // the room a wait asks for
     uint32_t m_frameBytes;
     native::midi::WakeEvent m_stop;
     std::atomic<bool> m_interrupted{false};
