@@ -54,7 +54,8 @@ public:
     // leaves the engine not set up. A device that refuses is named on standard error, once.
     void Setup(const YmAudioFormat& format, int32_t bufferBytes);
     bool IsSetUp() const { return m_setUp; }
-    // Opens the device and lets the worker fill the four buffers. False when not set up, when a
+    // Opens the device and lets the worker fill the four buffers (it renders every buffer, the
+    // first four included). False when not set up, when a
     // buffer cannot be allocated or the device does not open; true (and nothing done) when the
     // output already runs.
     bool Start();
@@ -63,6 +64,8 @@ public:
     void Stop();
     // Stops, ends and joins the worker.
     void Shutdown();
+    // Between a successful Start and Stop, also after the device has vanished (Stop and Start
+    // then open it anew).
     bool IsOutputRunning() const;
 
     // The device format as a record (bytes per frame = bytes per second / rate); it also becomes
@@ -75,7 +78,6 @@ public:
     int32_t GetUsedBytes() const { return m_usedBytes; }
 
 protected:
-    const std::string& DeviceName() const { return m_device; }
     // The stored format, as Render's caller fills the buffers (safe on the worker).
     YmAudioFormat StoredFormat() const;
 
