@@ -96,11 +96,11 @@ public:
     {
         const long long period =
             static_cast<long long>(request.periodFrames) * 1000000000LL / request.format.sampleRate;
-        itimerspec spec{};
-        spec.it_interval.tv_sec = static_cast<time_t>(period / 1000000000LL);
-        spec.it_interval.tv_nsec = static_cast<long>(period % 1000000000LL);
-        spec.it_value = spec.it_interval;
-        timerfd_settime(m_timer.Get(), 0, &spec, nullptr);
+        itimerspec timing{};
+        timing.it_interval.tv_sec = static_cast<time_t>(period / 1000000000LL);
+        timing.it_interval.tv_nsec = static_cast<long>(period % 1000000000LL);
+        timing.it_value = timing.it_interval;
+        timerfd_settime(m_timer.Get(), 0, &timing, nullptr);
     }
 
     native::audio::WaitResult WaitForRoom() override
