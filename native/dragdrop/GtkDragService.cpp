@@ -2,7 +2,6 @@
 
 #include "native/core/NestedLoop.h"
 #include "native/dragdrop/DropOffers.h"
-#include "native/dragdrop/UriList.h"
 #include "native/ui/Gtk.h"
 #include "native/window/GtkBackend.h"
 #include "native/window/InputTranslator.h"
@@ -16,8 +15,6 @@
 namespace native {
 
 namespace {
-
-constexpr guint kUriListInfo = 0xFFFFFFFFu;
 
 GdkDragAction ActionOf(int effect)
 {
@@ -304,16 +301,6 @@ void OnDragDataGet(GtkWidget*, GdkDragContext*, GtkSelectionData* selection, gui
 {
     const auto* run = static_cast<DragRun*>(data);
     const GdkAtom target = gtk_selection_data_get_target(selection);
-    if (info == kUriListInfo) {
-        std::vector<std::string> paths;
-        for (const DragItem& item : *run->items) {
-            if (item.format == kFileListFormat) paths.push_back(item.path);
-        }
-        const std::string list = UriListFromPaths(paths);
-        gtk_selection_data_set(selection, target, 8, reinterpret_cast<const guchar*>(list.data()),
-                               static_cast<gint>(list.size()));
-        return;
-    }
     if (info >= run->items->size()) return;
     const DragItem& item = (*run->items)[info];
     gtk_selection_data_set(selection, target, 8, item.bytes.data(), static_cast<gint>(item.bytes.size()));
@@ -383,14 +370,9 @@ protected:
         if (!EnsureGtk()) return kDropNone;
         GtkWidget* area = GtkClientArea(source);
         if (area == nullptr) return kDropNone;
+        // Each item under its format's registered name; the target's info is the item's place.
         GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
-        bool files = false;
         for (size_t i = 0; i < items.size(); ++i) {
-            if (items[i].format == kFileListFormat) {
-                if (!files) gtk_target_list_add(targets, gdk_atom_intern(kUriListTarget, FALSE), 0, kUriListInfo);
-                files = true;
-                continue;
-            }
             const auto name = ClipboardFormatName(items[i].format);
             if (name) gtk_target_list_add(targets, gdk_atom_intern(name->c_str(), FALSE), 0, static_cast<guint>(i));
         }
