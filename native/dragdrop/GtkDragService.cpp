@@ -2,7 +2,6 @@
 
 #include "native/core/NestedLoop.h"
 #include "native/dragdrop/DropOffers.h"
-#include "native/ui/Gtk.h"
 #include "native/window/GtkBackend.h"
 #include "native/window/InputTranslator.h"
 
@@ -358,7 +357,7 @@ class GtkDragServiceImpl final : public DragService {
 public:
     std::unique_ptr<DropSite> AddDropSite(BackendWindow& window, DropHandler& handler) override
     {
-        if (!EnsureGtk()) return nullptr;
+        // Only GTK windows have an area, and they exist only once GTK runs.
         GtkWidget* area = GtkClientArea(window);
         if (area == nullptr) return nullptr;
         return std::make_unique<GtkDropSite>(window, area, handler, *this);
@@ -367,7 +366,6 @@ public:
 protected:
     int DoRunDrag(BackendWindow& source, const std::vector<DragItem>& items, const DragImage* image) override
     {
-        if (!EnsureGtk()) return kDropNone;
         GtkWidget* area = GtkClientArea(source);
         if (area == nullptr) return kDropNone;
         // Each item under its format's registered name; the target's info is the item's place.

@@ -362,3 +362,26 @@ TEST_F(DragDrop, TheDragIsNoCaptureLossAndAHeldCaptureEndsAfterIt)
 }
 
 }  // namespace
+
+namespace {
+
+// Headless windows under the toolkit's own drag service: no drop target, no drag.
+class ToolkitServiceOnHeadlessWindows : public probes::HeadlessFixture {};
+
+TEST_F(ToolkitServiceOnHeadlessWindows, MakeNoDropTargetsAndDragNothing)
+{
+    VokOleInit();
+    CVokWindow window;
+    ASSERT_TRUE(window.Create("Plain", 0, 0, 100, 100, CVokWindow::kStyleCaption, nullptr, nullptr));
+    EXPECT_FALSE(window.HasDropTarget());
+    Native(window).MouseDown(native::MouseButton::kLeft, 5, 5);
+    CVokDragData list;
+    ASSERT_TRUE(list.Begin(4, 4));
+    ASSERT_TRUE(list.AddItem(VokRegisterClipboardFormat("ZT5 Editor Sample"), "x", 1, -1));
+    EXPECT_EQ(list.DoDragDrop(0, 0), 0);
+    window.Destroy();
+    Pump();
+    VokOleExit();
+}
+
+}  // namespace
