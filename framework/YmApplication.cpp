@@ -1,6 +1,7 @@
 #include "framework/YmApplication.h"
 
 #include "platform/VokFile.h"
+#include "platform/dragdrop/VokDragSource.h"
 #include "platform/window/VokKey.h"
 #include "platform/window/VokMouse.h"
 
@@ -31,6 +32,7 @@ bool CYmApplication::Init()
     const bool result = CVokApp::Init();
     VokMouseInit();
     VokKeyInit();
+    VokOleInit();
     m_servicesTaken = true;
     if (!InitInstance()) {
         // The loop never runs and Exit is not called: give back what was taken.
@@ -51,6 +53,7 @@ bool CYmApplication::ReleaseServices()
 {
     if (!m_servicesTaken) return false;
     m_servicesTaken = false;
+    VokOleExit();
     VokKeyExit();
     VokMouseExit();
     return CVokApp::Exit();

@@ -8,15 +8,16 @@
 class CVokFile;
 class CYmHost;
 
-// The framework's application: brings up the mouse and keyboard services, lets the derived
-// application create its windows, and turns the command line into document requests.
+// The framework's application: brings up the mouse, keyboard and drag-and-drop services, lets
+// the derived application create its windows, and turns the command line into document requests.
 // Constructing one registers it as the process's framework application.
 class CYmApplication : public CVokApp {
 public:
     CYmApplication();
     ~CYmApplication() override;
 
-    // The base start-up, further references on the mouse and keyboard services, then
+    // The base start-up, further references on the mouse and keyboard services and the
+    // drag-and-drop service, then
     // InitInstance; when that succeeds, the command line. Answers the base result, or false
     // when InitInstance refused.
     bool Init() override;

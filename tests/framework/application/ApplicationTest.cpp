@@ -4,6 +4,7 @@
 #include "framework/YmMessageManager.h"
 #include "native/window/HeadlessBackend.h"
 #include "platform/VokFile.h"
+#include "platform/dragdrop/VokDragSource.h"
 #include "platform/window/VokKey.h"
 #include "platform/window/VokMouse.h"
 #include "support/TempDir.h"
@@ -92,6 +93,7 @@ TEST(YmApplication, RefusedInitInstanceSkipsTheCommandLineAndGivesServicesBack)
     EXPECT_EQ(application.calls, (std::vector<std::string>{"InitInstance"}));
     EXPECT_EQ(VokGetMouseRefCount(), 0);
     EXPECT_EQ(VokGetKey(), nullptr);
+    EXPECT_EQ(VokGetOleRefCount(), 0);
 }
 
 TEST(YmApplication, ExitGivesBackEveryServiceReference)
@@ -100,7 +102,10 @@ TEST(YmApplication, ExitGivesBackEveryServiceReference)
     ASSERT_TRUE(application.Init());
     EXPECT_EQ(VokGetMouseRefCount(), 2);
     EXPECT_NE(VokGetKey(), nullptr);
+    EXPECT_EQ(VokGetOleRefCount(), 1);
+    EXPECT_NE(VokGetDragSource(), nullptr);
     EXPECT_TRUE(application.Exit());
+    EXPECT_EQ(VokGetOleRefCount(), 0);
     EXPECT_EQ(VokGetMouseRefCount(), 0);
     EXPECT_EQ(VokGetKey(), nullptr);
     EXPECT_EQ(application.calls.back(), "ExitInstance");
