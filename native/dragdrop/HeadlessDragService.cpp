@@ -65,7 +65,7 @@ void HeadlessDragService::Forget(Site* site)
 }
 
 int HeadlessDragService::DragIn(BackendWindow& window, const std::vector<OfferedTarget>& targets,
-                                const std::vector<Point>& points, uint32_t modifiers, bool drop)
+                                const std::vector<Point>& points, uint32_t modifiers, bool drop, size_t arrivesAt)
 {
     m_shown.clear();
     SiteEntry* entry = Find(window);
@@ -73,21 +73,26 @@ int HeadlessDragService::DragIn(BackendWindow& window, const std::vector<Offered
     std::vector<std::string> names;
     for (const OfferedTarget& target : targets) names.push_back(target.name);
     ExternalOffer offer(names, kDragPathCapacity);
-    for (const std::string& wanted : offer.Wanted()) {
-        ++m_fetches;
-        const auto it = std::find_if(targets.begin(), targets.end(), [&](const OfferedTarget& t) { return t.name == wanted; });
-        offer.Receive(wanted, it->bytes);
-    }
+    m_fetches += static_cast<int>(offer.Wanted().size());
+    const auto arrive = [&] {
+        for (const std::string& wanted : offer.Wanted()) {
+            const auto it = std::find_if(targets.begin(), targets.end(), [&](const OfferedTarget& t) { return t.name == wanted; });
+            offer.Receive(wanted, it->bytes);
+        }
+    };
     DropTracker tracker(*entry->handler);
     // The handler may remove the site (and the window) while it runs: look it up again.
-    for (const Point& point : points) {
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i == arrivesAt) arrive();
         if (Find(window) == nullptr) return kDropNone;
-        int x = point.x, y = point.y;
+        int x = points[i].x, y = points[i].y;
         ToScreen(window, x, y);
         m_shown.push_back(tracker.Motion(offer, x, y, modifiers));
     }
     if (Find(window) == nullptr) return kDropNone;
-    if (!drop || m_shown.back() == kDropNone) {
+    // A drop before the data arrived waits for it.
+    if (arrivesAt >= points.size()) arrive();
+    if (!drop || (m_shown.back() == kDropNone && arrivesAt < points.size())) {
         tracker.Leave();
         return kDropNone;
     }

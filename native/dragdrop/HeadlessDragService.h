@@ -35,9 +35,11 @@ public:
 
     // A drag of another program over the window's client points: enter at the first, over at
     // the others, then the drop at the last (or a leave when drop is false or the target
-    // showed none there). The effect of the drop, 0 when there was none.
+    // showed none there). The data is fetched at the start and arrives before the point of
+    // index arrivesAt (later than every point: only at the drop). The effect of the drop, 0
+    // when there was none.
     int DragIn(BackendWindow& window, const std::vector<OfferedTarget>& targets, const std::vector<Point>& points,
-               uint32_t modifiers, bool drop = true);
+               uint32_t modifiers, bool drop = true, size_t arrivesAt = 0);
     // The same with a file list of these paths.
     int DragFilesIn(BackendWindow& window, const std::vector<std::string>& paths, const std::vector<Point>& points,
                     uint32_t modifiers);

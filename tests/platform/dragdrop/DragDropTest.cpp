@@ -111,6 +111,21 @@ TEST_F(DragDrop, OurFormatsGiveOneItemEachInTheOfferedOrderAndOthersAreNotFetche
     EXPECT_EQ(drags.Fetches(), 2);
 }
 
+TEST_F(DragDrop, TheStatusIsNoneUntilTheDataArrivesAndADropWaitsForIt)
+{
+    const std::vector<Point> points{{10, 10}, {12, 12}, {14, 14}};
+    drags.DragIn(Native(window), {{"ZT5 Editor Sample", Bytes("S")}}, points, 0, true, 2);
+    EXPECT_EQ(drags.ShownEffects(), (std::vector<int>{0, 0, 2}));
+    EXPECT_EQ(left.log, (std::vector<std::string>{"left enter 14,14", "left drop 14,14 m0"}));
+    left.log.clear();
+    // Released before anything arrived: the drop comes once the data is there.
+    EXPECT_EQ(drags.DragIn(Native(window), {{"ZT5 Editor Sample", Bytes("S")}}, points, 0, true, 3), 2);
+    EXPECT_EQ(drags.ShownEffects(), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(left.log, (std::vector<std::string>{"left drop 14,14 m0"}));
+    ASSERT_EQ(left.dropped.size(), 1u);
+    EXPECT_EQ(drags.Fetches(), 2);
+}
+
 TEST_F(DragDrop, AFileListIsTakenAloneEvenWhenOurFormatsAreOfferedToo)
 {
     const std::string list = "file:///tmp/x.wav\r\n";
