@@ -17,9 +17,8 @@ public:
     ~CYmApplication() override;
 
     // The base start-up, further references on the mouse and keyboard services and the
-    // drag-and-drop service, then
-    // InitInstance; when that succeeds, the command line. Answers the base result, or false
-    // when InitInstance refused.
+    // drag-and-drop service, then InitInstance; when that succeeds, the command line. Answers
+    // the base result, or false when InitInstance refused.
     bool Init() override;
     // ExitInstance, then every service reference Init took is given back. When InitInstance
     // refused, Init has given them back already (the loop does not run, nor Exit).
