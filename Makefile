@@ -4,12 +4,20 @@
 # Also: make bench (release build, benchmarks), make fuzz (clang, libFuzzer targets),
 # make skin (regenerates the artwork in resources/ and its contact sheet in docs/).
 # SANITIZE=1 builds with address and undefined-behaviour sanitizers (in build-asan/).
+# TSAN=1 builds with the thread sanitizer (in build-tsan/; not in CI) and runs the tests with the
+# suppressions of tests/tsan.supp.
 
 SANITIZE ?= 0
+TSAN ?= 0
 JOBS ?= $(shell nproc)
+TEST_ENV :=
 ifeq ($(SANITIZE),1)
 BUILD ?= build-asan
 CMAKE_FLAGS += -DZT5_SANITIZE=ON
+else ifeq ($(TSAN),1)
+BUILD ?= build-tsan
+CMAKE_FLAGS += -DZT5_TSAN=ON
+TEST_ENV := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp"
 else
 BUILD ?= build
 endif
@@ -26,17 +34,13 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/app/zt5-editor ]; then \
-	  $(BUILD)/app/zt5-editor $(ARGS); \
-	else \
-	  echo "The editor is not built yet: only its libraries and tests exist so far."; exit 1; \
-	fi
+	@$(BUILD)/app/zt5-editor $(ARGS)
 
 test: build
 	@cd $(BUILD) && if [ -z "$$DISPLAY" ]; then \
-	  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS); \
+	  $(TEST_ENV) xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS); \
 	else \
-	  ctest --output-on-failure -j $(JOBS); \
+	  $(TEST_ENV) ctest --output-on-failure -j $(JOBS); \
 	fi
 
 bench: deps
@@ -55,4 +59,4 @@ skin: configure
 	@$(BUILD)/tools/skingen/zt5_skingen resources --sheet docs/skin-contact-sheet.png --views docs/skin
 
 clean:
-	rm -rf build build-asan build-release build-fuzz
+	rm -rf build build-asan build-tsan build-release build-fuzz
