@@ -1,0 +1,274 @@
+#include "controls/composite/YmControlValueParameter.h"
+
+#include "controls/button/YmControlButton.h"
+#include "controls/text/YmControlEditText.h"
+#include "platform/window/VokMouse.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kTextSize = 64;
+
+template <size_t N>
+void CopyName(char (&to)[N], const char* from, size_t capacity)
+{
+    std::memset(to, 0, N);
+    std::memcpy(to, from, std::min(N, capacity));
+    to[N - 1] = '\0';
+}
+
+bool CaptureHeldBy(const CVokControl* control)
+{
+    const CVokMouse* mouse = VokGetMouse();
+    return mouse != nullptr && control != nullptr &&
+           mouse->GetCaptureHolder() == static_cast<const CVokMouseListener*>(control);
+}
+
+}  // namespace
+
+CYmControlValueParameter::~CYmControlValueParameter()
+{
+    if (IsCreated()) Destroy();
+}
+
+CYmControlButton* CYmControlValueParameter::MakeButton(const ButtonDescriptor& layout, int32_t id)
+{
+    auto* button = new CYmControlButton();
+    button->SetFocusFrame(false);
+    if (!button->Create(&layout, id, 1, nullptr)) {
+        button->ReleaseRef();
+        return nullptr;
+    }
+    return button;
+}
+
+CYmControlEditText* CYmControlValueParameter::MakeEditText(const EditTextDescriptor& layout, int32_t id)
+{
+    auto* edit = new CYmControlEditText();
+    if (!edit->Create(&layout, id, 6, nullptr)) {
+        edit->ReleaseRef();
+        return nullptr;
+    }
+    return edit;
+}
+
+bool CYmControlValueParameter::Create(const ValueParameterDescriptor* layout, CVokWindowLayer* layer, int32_t id,
+                                      int32_t userValue, const ControlBinding* binding)
+{
+    if (layout == nullptr) return false;
+    BeginCreate(this, binding);
+    m_layout = *layout;
+    const ValueParameterDescriptor& d = m_layout;
+
+    ButtonDescriptor increment;
+    increment.x = d.x + d.incrementX;
+    increment.y = d.y + d.incrementY;
+    increment.backgroundX = d.backgroundX + d.incrementX;
+    increment.backgroundY = d.backgroundY + d.incrementY;
+    CopyName(increment.bitmapName, d.incrementBitmapName, sizeof d.incrementBitmapName);
+    increment.bitmap = d.incrementBitmap;
+    increment.background = d.background;
+    increment.states = 1;
+    ButtonDescriptor decrement = increment;
+    decrement.x = d.x + d.decrementX;
+    decrement.y = d.y + d.decrementY;
+    decrement.backgroundX = d.backgroundX + d.decrementX;
+    decrement.backgroundY = d.backgroundY + d.decrementY;
+    CopyName(decrement.bitmapName, d.decrementBitmapName, sizeof d.decrementBitmapName);
+    decrement.bitmap = d.decrementBitmap;
+
+    EditTextDescriptor edit;
+    edit.x = d.x + d.editX;
+    edit.y = d.y + d.editY;
+    edit.backgroundX = d.backgroundX + d.editX;
+    edit.backgroundY = d.backgroundY + d.editY;
+    edit.width = d.editWidth;
+    edit.height = d.editHeight;
+    CopyName(edit.fontName, d.fontName, sizeof d.fontName);
+    CopyName(edit.secondBitmapName, d.secondBitmapName, sizeof d.secondBitmapName);
+    edit.glyphs = d.glyphBitmap;
+    edit.secondBitmap = d.secondBitmap;
+    edit.background = d.background;
+    edit.characters = d.characters;
+    edit.minimum = d.minimum;
+    edit.maximum = d.maximum;
+    edit.selectionColour = d.selectionColour;
+    edit.backgroundColour = d.backgroundColour;
+    edit.caretColour = d.caretColour;
+    edit.reserved1 = d.reserved1;
+    edit.reserved2 = d.reserved2;
+    edit.proportional = d.proportional != 0;
+    edit.font = d.font;
+    edit.textColour = d.textColour;
+
+    const bool made = Adopt(m_increment = MakeButton(increment, id)) && Adopt(m_decrement = MakeButton(decrement, id)) &&
+                      Adopt(m_edit = MakeEditText(edit, id));
+    if (!made) {
+        // The children made so far go without ever reaching the layer.
+        DiscardChildren();
+        m_increment = m_decrement = nullptr;
+        m_edit = nullptr;
+        ResetBinding();
+        return false;
+    }
+    SetCompositeBackground(d.background, d.backgroundX, d.backgroundY);
+    m_heldMs = 0;
+    m_sinceRepeatMs = 0;
+    FinishCreate(layer, CVokRect{d.x, d.y, d.x + d.width, d.y + d.height}, id, userValue, d.minimum, d.maximum,
+                 {kIncrement, kDecrement, kEdit});
+    return true;
+}
+
+CYmControlButton* CYmControlValueParameter::GetIncrementButton() const { return m_increment; }
+CYmControlButton* CYmControlValueParameter::GetDecrementButton() const { return m_decrement; }
+CYmControlEditText* CYmControlValueParameter::GetEditText() const { return m_edit; }
+
+void CYmControlValueParameter::FormatValue(char* buffer, int value, int size) const
+{
+    FormatSignedValue(buffer, value, size, m_layout.minimum < 0);
+}
+
+int CYmControlValueParameter::ParseValue(const char* text) const
+{
+    return ParseLeadingInteger(text);
+}
+
+void CYmControlValueParameter::ShowValueText()
+{
+    if (m_edit == nullptr) return;
+    char text[kTextSize] = {};
+    FormatValue(text, GetValue(), kTextSize);
+    m_edit->SetText(text, true);
+}
+
+void CYmControlValueParameter::SetValue(int value, bool redraw)
+{
+    const int clamped = std::clamp(value, GetMin(), std::max(GetMin(), GetMax()));
+    if (clamped == m_value) return;
+    m_value = clamped;
+    if (redraw) SetDirty(true);
+    if (m_edit != nullptr) static_cast<CYmControl*>(m_edit)->SetValue(clamped, redraw);
+    ShowValueText();
+}
+
+void CYmControlValueParameter::SetMin(int value, bool redraw)
+{
+    m_min = value;
+    if (m_value < value) {
+        m_value = value;
+        ShowValueText();
+    }
+    if (redraw) SetDirty(true);
+    if (m_edit != nullptr) static_cast<CYmControl*>(m_edit)->SetMin(value, redraw);
+}
+
+void CYmControlValueParameter::SetMax(int value, bool redraw)
+{
+    m_max = value;
+    if (m_value > value) {
+        m_value = value;
+        ShowValueText();
+    }
+    if (redraw) SetDirty(true);
+    if (m_edit != nullptr) static_cast<CYmControl*>(m_edit)->SetMax(value, redraw);
+}
+
+bool CYmControlValueParameter::IsEditing() const
+{
+    return m_edit != nullptr && m_edit->IsEditing();
+}
+
+void CYmControlValueParameter::EndEditing()
+{
+    if (m_edit != nullptr) m_edit->EndEditing();
+}
+
+void CYmControlValueParameter::OnShown()
+{
+    ShowValueText();
+    if (m_increment != nullptr) m_increment->SetDirty(true);
+    if (m_decrement != nullptr) m_decrement->SetDirty(true);
+}
+
+void CYmControlValueParameter::OnHiding()
+{
+    if (m_edit != nullptr) m_edit->EndEdit();
+}
+
+void CYmControlValueParameter::Increment()
+{
+    if (CVokControlListener* listener = GetOutsideListener())
+        listener->OnValueChange(this, std::clamp(GetValue() + 1, GetMin(), std::max(GetMin(), GetMax())));
+}
+
+void CYmControlValueParameter::Decrement()
+{
+    if (CVokControlListener* listener = GetOutsideListener())
+        listener->OnValueChange(this, std::clamp(GetValue() - 1, GetMin(), std::max(GetMin(), GetMax())));
+}
+
+bool CYmControlValueParameter::OnMouseLDown(CVokControl* control, int x, int y, uint32_t modifiers)
+{
+    CVokControlListener* listener = GetOutsideListener();
+    if (listener != nullptr && listener->OnMouseLDown(this, x, y, modifiers)) return true;
+    if (!IsEnabled()) return false;
+    if (control == m_edit && m_edit != nullptr) {
+        if (m_edit->IsEditing()) return false;
+        m_edit->BeginEdit(m_edit->GetText());
+        m_edit->SelectAll();
+        return true;
+    }
+    if (control == m_increment) Increment();
+    else if (control == m_decrement) Decrement();
+    return false;  // the button goes on with its own press, so the repeat can start
+}
+
+bool CYmControlValueParameter::OnMouseLDblClk(CVokControl*, int x, int y, uint32_t modifiers)
+{
+    CVokControlListener* listener = GetOutsideListener();
+    return listener != nullptr && listener->OnMouseLDblClk(this, x, y, modifiers);
+}
+
+void CYmControlValueParameter::OnValueChange(CVokControl* control, int value)
+{
+    if (control != m_edit || m_edit == nullptr) return;  // the buttons' clicks are not requests
+    CVokControlListener* listener = GetOutsideListener();
+    if (listener == nullptr || !IsEnabled()) return;
+    listener->OnValueChange(this, std::clamp(value, GetMin(), std::max(GetMin(), GetMax())));
+}
+
+void CYmControlValueParameter::OnTextEnter(CVokControl* control, const char* text)
+{
+    if (control != m_edit) return;
+    const int value = std::clamp(ParseValue(text), GetMin(), std::max(GetMin(), GetMax()));
+    if (value == GetValue()) return;
+    // Named by the composite, which carries the same id as the edit text: owners that find the
+    // control by its widget find it too.
+    if (CVokControlListener* listener = GetOutsideListener()) listener->OnValueChange(this, value);
+}
+
+void CYmControlValueParameter::OnTick(uint32_t elapsedMs)
+{
+    if (elapsedMs > 0 && m_increment != nullptr && m_decrement != nullptr) {
+        const int elapsed = static_cast<int>(std::min<uint32_t>(elapsedMs, 1u << 20));
+        CYmControlButton* held = m_increment->IsPressed() ? m_increment : m_decrement->IsPressed() ? m_decrement : nullptr;
+        if (held != nullptr) {
+            m_heldMs += elapsed;
+            if (m_heldMs > GetRepeatDelay()) {
+                m_sinceRepeatMs += elapsed;
+                if (m_sinceRepeatMs > GetRepeatInterval()) {
+                    if (held == m_increment) Increment();
+                    else Decrement();
+                    m_sinceRepeatMs = 0;
+                }
+            }
+        } else if ((m_heldMs != 0 || m_sinceRepeatMs != 0) && !CaptureHeldBy(m_increment) && !CaptureHeldBy(m_decrement)) {
+            // A press held outside its button keeps the counters.
+            m_heldMs = 0;
+            m_sinceRepeatMs = 0;
+        }
+    }
+    CVokControl::OnTick(elapsedMs);
+}
