@@ -7,12 +7,33 @@
 
 #include <algorithm>
 
+namespace {
+
+// Every framework window that exists; user-interface thread only.
+std::vector<const CYmWindowBase*>& LiveWindows()
+{
+    static std::vector<const CYmWindowBase*> windows;
+    return windows;
+}
+
+}  // namespace
+
 CYmWindowBase::CYmWindowBase() : m_lastTickTime(native::NowMilliseconds())
 {
     SetName("YmWindow");
+    LiveWindows().push_back(this);
 }
 
-CYmWindowBase::~CYmWindowBase() = default;
+CYmWindowBase::~CYmWindowBase()
+{
+    std::erase(LiveWindows(), this);
+}
+
+bool CYmWindowBase::Exists(const CYmWindowBase* window)
+{
+    const std::vector<const CYmWindowBase*>& windows = LiveWindows();
+    return window != nullptr && std::find(windows.begin(), windows.end(), window) != windows.end();
+}
 
 bool CYmWindowBase::HoldsLayer(const CYmWindowLayer* layer) const
 {

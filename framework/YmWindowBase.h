@@ -52,6 +52,8 @@ public:
     const std::vector<CYmWindowLayer*>& GetYmLayers() const { return m_layers; }
     bool HoldsLayer(const CYmWindowLayer* layer) const;
     bool IsRegistered() const { return m_registered; }
+    // Whether the window object still exists (layers that outlive their window ask).
+    static bool Exists(const CYmWindowBase* window);
     bool IsUnregistered() const { return m_unregistered; }
 
 protected:

@@ -31,8 +31,10 @@ CYmWindowLayer::~CYmWindowLayer()
     // The platform layer's destructor no longer reaches this class's Close: the controls go here.
     if (IsCreated()) Destroy();
     DeleteAllControls();
+    // A container that goes first clears its children's parent pointer, so this one is alive.
     if (m_parent != nullptr) m_parent->ForgetChild(this);
-    if (m_ymWindow != nullptr && m_ymWindow->HoldsLayer(this)) m_ymWindow->RemoveLayer(this, false);
+    // A layer deleted while listed leaves its window's lists (when the window still exists).
+    if (CYmWindowBase::Exists(m_ymWindow) && m_ymWindow->HoldsLayer(this)) m_ymWindow->RemoveLayer(this, false);
 }
 
 bool CYmWindowLayer::Create(int x, int y, int width, int height, CYmWindowBase* window)

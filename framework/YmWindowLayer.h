@@ -24,7 +24,8 @@ class CYmWindowBase;
 // The layer listens to its controls (the control-listener face). Callbacks find the editor
 // control by its widget, so they stay right after a control in the middle was removed. The
 // layer holds one reference on each control; DeleteAllControls (run by Close, which the
-// platform layer's Destroy runs) destroys and releases them.
+// platform layer's Destroy runs) destroys and releases them. A layer deleted while its window
+// lists it leaves the window's lists.
 class CYmWindowLayer : public CVokWindowLayer,
                        public CVokControlListener,
                        public CYmTimerManagerListener,

@@ -174,6 +174,26 @@ TEST_F(Windows, CloseIsAgreedOnlyByARegisteredWindow)
     EXPECT_EQ(static_cast<CYmMessageManagerApp*>(GetYmMessageManager())->WindowCount(), 0u);
 }
 
+TEST_F(Windows, LayerDeletedWhileListedLeavesTheWindow)
+{
+    auto layer = Layer("L");
+    window->AddLayer(layer.get(), false);
+    layer.reset();
+    EXPECT_TRUE(window->GetYmLayers().empty());
+    EXPECT_EQ(window->GetLayers().size(), 1u);  // the root layer
+    Tick(*window);
+}
+
+TEST_F(Windows, LayerMayOutliveItsWindow)
+{
+    auto other = MakeWindow("other");
+    RecordingLayer layer("L", log);
+    ASSERT_TRUE(layer.Create(0, 0, 10, 10, other.get()));
+    other->AddLayer(&layer, false);
+    other.reset();
+    EXPECT_EQ(layer.GetWindow(), nullptr);
+}
+
 TEST(YmWindow, WithoutAnApplicationCreateMakesNothing)
 {
     native::HeadlessBackend backend;
