@@ -1,0 +1,277 @@
+// The basic controls against a real X server (Xvfb in the test runs): a page of them read back
+// from the server equals the reference image, and an edit text takes a dead key and refuses a
+// letter its fonts cannot show.
+//
+// The reference image, reference/ControlsPage.png, is the page composed headless. It is written
+// again only when the tests run with ZT5_UPDATE_REFERENCE=1 (then the headless test writes it
+// and skips); look at the new image before committing it.
+
+#include "ControlsPage.h"
+
+#include "native/core/Clock.h"
+#include "native/window/GtkBackend.h"
+#include "native/window/HeadlessBackend.h"
+#include "platform/window/VokKey.h"
+#include "platform/window/VokMouse.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "support/ScreenCapture.h"
+#include "support/XDisplay.h"
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using screencapture::Hex;
+using screencapture::RunCommand;
+
+#define REQUIRE_SCREEN()                                                                              \
+    do {                                                                                              \
+        if (!xdisplay::HaveDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";            \
+        GdkScreen* screen = gdk_screen_get_default();                                                 \
+        if (gdk_visual_get_depth(gdk_screen_get_system_visual(screen)) < 24)                          \
+            GTEST_SKIP() << "the X screen is not true colour (xvfb-run -s \"-screen 0 1280x1024x24\")"; \
+    } while (0)
+
+std::string ReferencePath()
+{
+    const char* source = std::getenv("ZT5_SOURCE_DIR");
+    return std::string(source != nullptr ? source : ".") + "/tests/controls/display/reference/ControlsPage.png";
+}
+
+bool UpdatingReference()
+{
+    const char* update = std::getenv("ZT5_UPDATE_REFERENCE");
+    return update != nullptr && std::string(update) == "1";
+}
+
+// 8-bit RGB rows, top row first.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    uint32_t At(int x, int y) const
+    {
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    }
+};
+
+bool ReadPng(const std::string& path, RgbImage& image)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+    png.format = PNG_FORMAT_RGB;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb.resize(PNG_IMAGE_SIZE(png));
+    const bool ok = png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
+    png_image_free(&png);
+    return ok;
+}
+
+bool WritePng(const std::string& path, const RgbImage& image)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr) != 0;
+}
+
+// The pixels that differ, as "x,y: got want" lines (the first few).
+std::vector<std::string> Differences(const RgbImage& want, const std::function<uint32_t(int, int)>& got)
+{
+    std::vector<std::string> lines;
+    int count = 0;
+    for (int y = 0; y < want.height; ++y) {
+        for (int x = 0; x < want.width; ++x) {
+            if (got(x, y) == want.At(x, y)) continue;
+            if (++count <= 8) {
+                char line[64];
+                std::snprintf(line, sizeof line, "%d,%d: %06x not %06x", x, y, got(x, y), want.At(x, y));
+                lines.push_back(line);
+            }
+        }
+    }
+    if (count > 8) lines.push_back(std::to_string(count) + " pixels differ");
+    return lines;
+}
+
+class Services {
+public:
+    Services()
+    {
+        native::GetKeyboardState().Clear();
+        VokMouseInit();
+        VokKeyInit();
+    }
+    ~Services()
+    {
+        VokKeyExit();
+        VokMouseExit();
+        native::GetKeyboardState().Clear();
+    }
+};
+
+TEST(ControlsPage, ComposedHeadlessEqualsTheReference)
+{
+    native::HeadlessBackend backend;
+    native::ScopedWindowBackend install(backend);
+    native::ManualClock clock(100000);
+    native::ScopedClock installClock(clock);
+    Services services;
+    CVokWindow window;
+    ASSERT_TRUE(window.Create("Controls", 0, 0, page::kWidth, page::kHeight, CVokWindow::kStyleCaption, nullptr, nullptr));
+    page::ControlsPage controls;
+    ASSERT_TRUE(controls.Build(window));
+    controls.RedrawAll();
+    window.RecomposeRect(CVokRect{0, 0, page::kWidth, page::kHeight}, true);
+    auto& native = *static_cast<native::HeadlessWindow*>(window.GetNativeWindow());
+    native.PaintNow();
+    const auto shown = [&native](int x, int y) { return native.PixelAt(x, y) & 0x00FFFFFFu; };
+    if (UpdatingReference()) {
+        RgbImage image;
+        image.width = page::kWidth;
+        image.height = page::kHeight;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const uint32_t rgb = shown(x, y);
+                image.rgb.push_back(static_cast<uint8_t>(rgb >> 16));
+                image.rgb.push_back(static_cast<uint8_t>(rgb >> 8));
+                image.rgb.push_back(static_cast<uint8_t>(rgb));
+            }
+        }
+        ASSERT_TRUE(WritePng(ReferencePath(), image));
+        controls.Destroy();
+        window.Destroy();
+        GTEST_SKIP() << "reference written to " << ReferencePath() << ": look at it before committing";
+    }
+    RgbImage reference;
+    ASSERT_TRUE(ReadPng(ReferencePath(), reference)) << ReferencePath();
+    ASSERT_EQ(reference.width, page::kWidth);
+    ASSERT_EQ(reference.height, page::kHeight);
+    EXPECT_EQ(Differences(reference, shown), std::vector<std::string>{});
+    controls.Destroy();
+    window.Destroy();
+}
+
+TEST(ControlsPage, TheXServerShowsTheReference)
+{
+    REQUIRE_SCREEN();
+    if (UpdatingReference()) GTEST_SKIP() << "the reference is being written";
+    RgbImage reference;
+    ASSERT_TRUE(ReadPng(ReferencePath(), reference)) << ReferencePath();
+    native::ScopedWindowBackend gtk(native::GetGtkBackend());
+    Services services;
+    CVokWindow window;
+    ASSERT_TRUE(window.Create("Controls", 40, 40, page::kWidth, page::kHeight, CVokWindow::kStyleCaption, nullptr, nullptr));
+    page::ControlsPage controls;
+    ASSERT_TRUE(controls.Build(window));
+    controls.RedrawAll();
+    window.RecomposeRect(CVokRect{0, 0, page::kWidth, page::kHeight}, true);
+    window.Show();
+    screencapture::Screenshot shot;
+    bool same = false;
+    // The server shows the frame some time after the paint: read it back until it has arrived.
+    for (int attempt = 0; attempt < 50 && !same; ++attempt) {
+        xdisplay::PumpUntil([] { return false; }, 100);
+        gdk_display_sync(gdk_display_get_default());
+        if (!screencapture::Capture(screencapture::ClientXid(window), shot)) continue;
+        same = shot.width == reference.width && shot.height == reference.height && shot.rgb == reference.rgb;
+    }
+    ASSERT_EQ(shot.width, reference.width);
+    ASSERT_EQ(shot.height, reference.height);
+    EXPECT_EQ(Differences(reference, [&shot](int x, int y) { return shot.At(x, y); }), std::vector<std::string>{});
+    controls.Destroy();
+    window.Destroy();
+    xdisplay::PumpUntil([] { return false; }, 50);
+}
+
+// Switches the X keyboard to a layout and back to the one it had.
+class KeyboardLayout {
+public:
+    explicit KeyboardLayout(const std::vector<std::string>& arguments)
+    {
+        const std::string query = RunCommand({"setxkbmap", "-query"}, &m_status);
+        std::smatch match;
+        if (std::regex_search(query, match, std::regex("layout:\\s*(\\S+)"))) m_layout = match[1];
+        if (std::regex_search(query, match, std::regex("variant:\\s*(\\S+)"))) m_variant = match[1];
+        if (m_status != 0) return;
+        std::vector<std::string> argv{"setxkbmap"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        RunCommand(argv, &m_status);
+    }
+    ~KeyboardLayout()
+    {
+        std::vector<std::string> argv{"setxkbmap", "-layout", m_layout.empty() ? "us" : m_layout};
+        if (!m_variant.empty()) argv.insert(argv.end(), {"-variant", m_variant});
+        else argv.insert(argv.end(), {"-variant", ""});
+        RunCommand(argv);
+    }
+    bool Switched() const { return m_status == 0; }
+
+private:
+    int m_status = -1;
+    std::string m_layout;
+    std::string m_variant;
+};
+
+TEST(EditTextOnTheServer, ADeadKeyThenSpaceTypesACircumflexAndAnAccentedLetterNothing)
+{
+    REQUIRE_SCREEN();
+    if (!xdisplay::HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    native::ScopedWindowBackend gtk(native::GetGtkBackend());
+    Services services;
+    CVokWindow window;
+    ASSERT_TRUE(window.Create("Edit", 80, 80, 200, 80, CVokWindow::kStyleCaption, nullptr, nullptr));
+    CVokWindowLayer layer;
+    ASSERT_TRUE(layer.Create(0, 0, 200, 80, &window));
+    layer.Show(false);
+    page::Skin skin;
+    ASSERT_TRUE(skin.Load());
+    CYmControlEditText edit;
+    EditTextDescriptor d;
+    d.x = 20;
+    d.y = 20;
+    d.glyphs = &skin.segmentStrip;
+    d.characters = 8;
+    d.maximum = 127;
+    ASSERT_TRUE(edit.Create(&d, 0, 0, nullptr));
+    ASSERT_TRUE(layer.AddControl(&edit, false));
+    edit.Show(true);
+    window.Show();
+    ASSERT_TRUE(xdisplay::PumpUntil([&] { return screencapture::ClientXid(window) != 0; }));
+    RunCommand({"xdotool", "windowfocus", "--sync", Hex(screencapture::TopXid(window))});
+    xdisplay::PumpUntil([] { return false; }, 200);
+    ASSERT_TRUE(edit.BeginEdit(""));
+    KeyboardLayout international({"-layout", "us", "-variant", "intl"});
+    if (!international.Switched()) GTEST_SKIP() << "setxkbmap cannot switch the layout";
+    xdisplay::PumpUntil([] { return false; }, 300);
+    {
+        xdisplay::Child keys({"xdotool", "key", "--delay", "100", "dead_circumflex", "space"});
+        EXPECT_TRUE(xdisplay::PumpUntil([&] { return std::string(edit.GetEngine().GetText()) == "^"; }))
+            << "typed: \"" << edit.GetEngine().GetText() << "\"";
+    }
+    {
+        xdisplay::Child keys({"xdotool", "key", "--delay", "100", "eacute"});
+        xdisplay::PumpUntil([&] { return keys.Finished(); });
+        xdisplay::PumpUntil([] { return false; }, 300);
+    }
+    EXPECT_STREQ(edit.GetEngine().GetText(), "^");
+    EXPECT_EQ(edit.GetEngine().GetCaretPosition(), 1);
+    EXPECT_TRUE(edit.IsEditing());
+    edit.Destroy();
+    layer.Destroy();
+    window.Destroy();
+    xdisplay::PumpUntil([] { return false; }, 50);
+}
+
+}  // namespace
