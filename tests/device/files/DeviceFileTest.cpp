@@ -490,10 +490,11 @@ TEST(DeviceFileWrite, WriteFailures)
         {"sample file", [&](CVokFile* f) { return sample->SaveFile(f); }},
         {"all-data file", [&](CVokFile* f) { return data.SaveFile(f); }},
     };
-    for (const auto& [name, save] : saves) {
+    // Plain pairs: clang 14 cannot capture structured bindings in a lambda.
+    for (const auto& entry : saves) {
         CVokFile file;
         ASSERT_TRUE(openReadOnly(file));
-        EXPECT_EQ(code([&] { return save(&file); }), kReturnedFalse) << name;
+        EXPECT_EQ(code([&] { return entry.second(&file); }), kReturnedFalse) << entry.first;
     }
     const std::pair<const char*, std::function<bool(CVokFile*)>> throwing[] = {
         {"program file", [&](CVokFile* f) { return programs.SaveFile(f); }},
@@ -502,10 +503,10 @@ TEST(DeviceFileWrite, WriteFailures)
         {"sample chunk", [&](CVokFile* f) { return sample->SaveChunk(f); }},
         {"all-data chunks", [&](CVokFile* f) { return data.SaveChunks(f); }},
     };
-    for (const auto& [name, save] : throwing) {
+    for (const auto& entry : throwing) {
         CVokFile file;
         ASSERT_TRUE(openReadOnly(file));
-        EXPECT_EQ(code([&] { return save(&file); }), CQ4470FileException::kWriteFailed) << name;
+        EXPECT_EQ(code([&] { return entry.second(&file); }), CQ4470FileException::kWriteFailed) << entry.first;
     }
 }
 
