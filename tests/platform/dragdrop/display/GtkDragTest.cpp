@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,22 +26,35 @@
 namespace {
 
 constexpr const char* kChildFilesVariable = "ZT5_DRAG_CHILD_FILES";
+constexpr const char* kChildBytesVariable = "ZT5_DRAG_CHILD_BYTES";
 constexpr const char* kChildReadyVariable = "ZT5_DRAG_CHILD_READY";
+constexpr const char* kSampleTarget = "ZT5 Editor Sample";
+
+// The bytes the child offers under the sample format: a pattern both sides compute.
+std::vector<uint8_t> ChildBytes(size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>((i * 29) ^ (i >> 9));
+    return bytes;
+}
 constexpr int kChildX = 760;
 constexpr int kChildY = 600;
 
-// The child program: this test binary started again with the files to offer. It shows a small
-// window that drags the files as a URI list, tells the parent it is mapped, and ends when its
-// drag ends (or after a while).
+// The child program: this test binary started again with the files (or the size of a sample
+// block) to offer. It shows a small window that drags them as a URI list (or under the sample
+// format), tells the parent it is mapped, and ends when its drag ends (or after a while).
 int RunDragSourceChildIfAsked()
 {
     const char* files = std::getenv(kChildFilesVariable);
+    const char* size = std::getenv(kChildBytesVariable);
     const char* ready = std::getenv(kChildReadyVariable);
-    if (files == nullptr || ready == nullptr) return 0;
+    if ((files == nullptr && size == nullptr) || ready == nullptr) return 0;
     gtk_init(nullptr, nullptr);
     static std::vector<std::string> uris;
-    std::string list = files;
-    for (size_t start = 0; start <= list.size();) {
+    static std::vector<uint8_t> block;
+    if (size != nullptr) block = ChildBytes(std::strtoul(size, nullptr, 10));
+    std::string list = files != nullptr ? files : "";
+    for (size_t start = 0; files != nullptr && start <= list.size();) {
         const size_t end = std::min(list.find(':', start), list.size());
         gchar* uri = g_filename_to_uri(list.substr(start, end - start).c_str(), nullptr, nullptr);
         if (uri != nullptr) uris.emplace_back(uri);
@@ -55,9 +69,14 @@ int RunDragSourceChildIfAsked()
     GtkWidget* box = gtk_event_box_new();
     gtk_widget_set_size_request(box, 120, 120);
     gtk_container_add(GTK_CONTAINER(window), box);
-    GtkTargetEntry target{const_cast<gchar*>("text/uri-list"), 0, 0};
+    GtkTargetEntry target{const_cast<gchar*>(files != nullptr ? "text/uri-list" : kSampleTarget), 0, 0};
     gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
     g_signal_connect(box, "drag-data-get", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint) {
+                         if (uris.empty()) {
+                             gtk_selection_data_set(data, gtk_selection_data_get_target(data), 8, block.data(),
+                                                    static_cast<gint>(block.size()));
+                             return;
+                         }
                          std::vector<gchar*> pointers;
                          for (std::string& uri : uris) pointers.push_back(uri.data());
                          pointers.push_back(nullptr);
@@ -214,19 +233,20 @@ TEST_F(GtkDrag, EscapeCancels)
     EXPECT_EQ(drop.log.back(), "drop leave");
 }
 
-TEST_F(GtkDrag, AFileListFromAnotherProgramArrivesAsOneDropOfFileItems)
+// Starts the child source with what it offers, drags from it onto the target window and waits
+// for the drop and the child's end.
+void DragFromChild(const std::string& offer, CVokWindow& target, dragprobes::DropControl& drop)
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zt5-drag-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string readyPath = (folder / "ready").string();
-    const std::vector<std::string> files{(folder / "one.wav").string(), (folder / "two words.aif").string(),
-                                         (folder / "three%.all").string()};
-    xdisplay::Child child({"/proc/self/exe"},
-                          {std::string(kChildFilesVariable) + "=" + files[0] + ":" + files[1] + ":" + files[2],
-                           std::string(kChildReadyVariable) + "=" + readyPath});
+    std::filesystem::remove(readyPath);
+    xdisplay::Child child({"/proc/self/exe"}, {offer, std::string(kChildReadyVariable) + "=" + readyPath});
     ASSERT_TRUE(child.Started());
     ASSERT_TRUE(xdisplay::PumpUntil([&] { return std::filesystem::exists(readyPath); }, 10000));
-    const CVokPoint to = Screen(target, 60, 60);
+    CVokPoint to{60, 60};
+    target.ClientToScreen(to);
+    const auto Text = [](int value) { return std::to_string(value); };
     std::vector<std::string> argv{"xdotool", "mousemove", Text(kChildX + 40), Text(kChildY + 40), "sleep", "0.2",
                                   "mousedown", "1", "sleep", "0.2"};
     for (int step = 1; step <= 10; ++step) {
@@ -241,6 +261,13 @@ TEST_F(GtkDrag, AFileListFromAnotherProgramArrivesAsOneDropOfFileItems)
     EXPECT_TRUE(xdisplay::PumpUntil([&] { return xdotool.Finished() && !drop.dropped.empty(); }, 15000));
     xdisplay::PumpUntil([&] { return child.Finished(); }, 5000);
     xdisplay::PumpUntil([] { return false; }, 200);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(GtkDrag, AFileListFromAnotherProgramArrivesAsOneDropOfFileItems)
+{
+    const std::vector<std::string> files{"/tmp/zt5 drag/one.wav", "/tmp/zt5 drag/two words.aif", "/tmp/three%.all"};
+    DragFromChild(std::string(kChildFilesVariable) + "=" + files[0] + ":" + files[1] + ":" + files[2], target, drop);
     ASSERT_EQ(drop.dropped.size(), 3u);
     for (size_t i = 0; i < files.size(); ++i) {
         EXPECT_EQ(drop.dropped[i].format, 15u);
@@ -255,7 +282,16 @@ TEST_F(GtkDrag, AFileListFromAnotherProgramArrivesAsOneDropOfFileItems)
     }
     EXPECT_EQ(drops, 1);
     EXPECT_EQ(drop.log.front().rfind("drop enter", 0), 0u);
-    std::filesystem::remove_all(folder);
+}
+
+TEST_F(GtkDrag, ASampleBlockFromAnotherProgramIsFetchedWholeUnderOurFormat)
+{
+    constexpr size_t kSize = 1'500'000;  // larger than one X request: sent in pieces
+    DragFromChild(std::string(kChildBytesVariable) + "=" + std::to_string(kSize), target, drop);
+    ASSERT_EQ(drop.dropped.size(), 1u);
+    EXPECT_EQ(drop.dropped[0].format, format);
+    EXPECT_TRUE(drop.dropped[0].bytes == ChildBytes(kSize)) << drop.dropped[0].bytes.size();
+    EXPECT_TRUE(drop.received);
 }
 
 }  // namespace
