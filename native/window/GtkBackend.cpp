@@ -5,6 +5,7 @@
 #include "native/window/CommittedText.h"
 #include "native/window/GtkPresent.h"
 #include "native/window/InputTranslator.h"
+#include "native/window/InvalidArea.h"
 #include "native/window/Menu.h"
 #include "native/window/Messages.h"
 
@@ -484,21 +485,9 @@ void GtkBackendWindow::Invalidate(const WindowRect* clientRect)
 bool GtkBackendWindow::JoinInvalid(const WindowRect* clientRect, WindowRect& joined)
 {
     if (m_area == nullptr) return false;
-    WindowRect area = clientRect != nullptr ? *clientRect : WindowRect{0, 0, m_width, m_height};
-    area.left = std::max(area.left, 0);
-    area.top = std::max(area.top, 0);
-    area.right = std::min(area.right, m_width);
-    area.bottom = std::min(area.bottom, m_height);
-    if (area.right <= area.left || area.bottom <= area.top) return false;
-    if (m_invalid) {
-        m_invalid->left = std::min(m_invalid->left, area.left);
-        m_invalid->top = std::min(m_invalid->top, area.top);
-        m_invalid->right = std::max(m_invalid->right, area.right);
-        m_invalid->bottom = std::max(m_invalid->bottom, area.bottom);
-    } else {
-        m_invalid = area;
-    }
-    joined = area;
+    const std::optional<WindowRect> area = JoinInvalidArea(m_invalid, clientRect, m_width, m_height);
+    if (!area) return false;
+    joined = *area;
     return true;
 }
 
