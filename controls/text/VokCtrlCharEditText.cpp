@@ -78,7 +78,12 @@ bool CVokCtrlCharEditText::Create(const VokCharEditTextParameters* parameters, i
 
 void CVokCtrlCharEditText::Destroy()
 {
-    LeaveEditMode(true);
+    // The edit is dropped without a report; the base releases focus and capture with the
+    // listener muted.
+    if (m_editing) {
+        m_editing = false;
+        SetDirty(true);
+    }
     CVokControl::Destroy();
     m_text.reset();
     m_parameters = VokCharEditTextParameters{};

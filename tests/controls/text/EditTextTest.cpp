@@ -29,6 +29,13 @@ Reports Texts(const widgets::ReportLog& log)
     return texts;
 }
 
+// A report log that also writes down the key-focus reports.
+class FocusLog : public widgets::ReportLog {
+public:
+    void OnKeyFocusGained(CVokControl*) override { lines.push_back("focus gained"); }
+    void OnKeyFocusLost(CVokControl*) override { lines.push_back("focus lost"); }
+};
+
 // A report log whose owner answers a committed text by setting a long text of its own.
 class ReplacingOwner : public widgets::ReportLog {
 public:
@@ -274,13 +281,15 @@ TEST_F(EditTexts, SettingTheValueEndsAnEditWithoutReporting)
 
 TEST_F(EditTexts, DestroyWhileEditingLeavesNoFocusHolderAndReportsNothing)
 {
-    Create(64);
+    FocusLog owner;
+    Create(Layout(), 64, &owner);
     edit.SetDiscardOnFocusLoss(false);
     DoubleClick();
     PressAt(5);  // holds the capture too
-    reports.Clear();
+    ASSERT_TRUE(edit.HasKeyFocus());
+    owner.lines.clear();
     edit.Destroy();
-    EXPECT_TRUE(reports.lines.empty());
+    EXPECT_TRUE(owner.lines.empty());
     EXPECT_EQ(VokGetMouse()->GetCaptureHolder(), nullptr);
     EXPECT_EQ(window.GetKeyFocus()->GetListener(), nullptr);
     EXPECT_FALSE(edit.IsEditing());
