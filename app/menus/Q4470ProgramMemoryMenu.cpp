@@ -2,6 +2,7 @@
 
 #include "device/data/Q4470ProgramCategories.h"
 #include "framework/YmStringTable.h"
+#include "framework/YmStringTableSingleton.h"
 
 static_assert(kQ4470CategoryCount == 13, "one submenu per program category");
 
@@ -20,7 +21,7 @@ std::string CQ4470ProgramMemoryMenu::LiteralLabel(const char* text)
     return label;
 }
 
-bool CQ4470ProgramMemoryMenu::Build()
+bool CQ4470ProgramMemoryMenu::Build(const CYmStringTable* strings)
 {
     m_categoryMenu = std::make_unique<CYmPopupMenu>();
     if (!m_categoryMenu->Create()) return false;
@@ -33,12 +34,12 @@ bool CQ4470ProgramMemoryMenu::Build()
         if (!submenu->Create()) return false;
         const int32_t size = GetCategorySize(category);
         for (int32_t j = 0; j < size; ++j, ++program) {
-            const char* name = m_strings != nullptr ? m_strings->GetString(kProgramNameList, program) : nullptr;
+            const char* name = strings != nullptr ? strings->GetString(kProgramNameList, program) : nullptr;
             const std::string label = LiteralLabel(name);
             if (!submenu->InsertItemAt(j, program, label.c_str(), 0)) return false;
             if (validCurrent && program == m_currentProgram) submenu->SetItemChecked(j, true);
         }
-        const char* name = m_strings != nullptr ? m_strings->GetString(kCategoryNameList, category) : nullptr;
+        const char* name = strings != nullptr ? strings->GetString(kCategoryNameList, category) : nullptr;
         const std::string label = LiteralLabel(name);
         if (!m_categoryMenu->AppendItem(category, label.c_str(), 0)) return false;
         m_categoryMenu->SetSubMenu(category, submenu.get());
@@ -57,7 +58,8 @@ void CQ4470ProgramMemoryMenu::Clear()
 int CQ4470ProgramMemoryMenu::Show(int x, int y, CVokWindow* window)
 {
     int chosen = -1;
-    if (Build()) chosen = m_categoryMenu->Track(x, y, window);
+    const CYmStringTable* strings = m_strings != nullptr ? m_strings : GetYmStringTable();
+    if (Build(strings)) chosen = m_categoryMenu->Track(x, y, window);
     Clear();
     return chosen;
 }

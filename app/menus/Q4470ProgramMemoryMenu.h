@@ -18,8 +18,9 @@ public:
     static constexpr const char* kProgramNameList = "ProgramName";
     static constexpr const char* kCategoryNameList = "ProgramCategory";
 
-    // The names come from the table's lists; without a table every label is empty.
-    explicit CQ4470ProgramMemoryMenu(const CYmStringTable* strings);
+    // The names come from the table's lists, or with none given from the shared string table
+    // as it is when the menu is shown; without any table every label is empty.
+    explicit CQ4470ProgramMemoryMenu(const CYmStringTable* strings = nullptr);
     CQ4470ProgramMemoryMenu(const CQ4470ProgramMemoryMenu&) = delete;
     CQ4470ProgramMemoryMenu& operator=(const CQ4470ProgramMemoryMenu&) = delete;
     virtual ~CQ4470ProgramMemoryMenu();
@@ -36,7 +37,7 @@ public:
     static std::string LiteralLabel(const char* text);
 
 private:
-    bool Build();
+    bool Build(const CYmStringTable* strings);
     void Clear();
 
     const CYmStringTable* m_strings = nullptr;

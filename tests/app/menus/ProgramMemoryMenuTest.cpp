@@ -2,6 +2,7 @@
 #include "app/menus/Q4470ProgramMemoryMenu.h"
 #include "device/data/Q4470ProgramCategories.h"
 #include "framework/YmStringTable.h"
+#include "framework/YmStringTableSingleton.h"
 #include "native/window/Menu.h"
 #include "platform/window/Probes.h"
 
@@ -164,6 +165,16 @@ TEST_F(ProgramMenu, TheMenusLiveOnlyWhileShown)
     // A second show builds afresh: still 13 categories, not 26.
     const Seen seen = ShowAndInspect(menu);
     EXPECT_EQ(seen.categories, 13u);
+}
+
+TEST_F(ProgramMenu, WithoutATableOfItsOwnTheSharedOneNamesThePrograms)
+{
+    ASSERT_TRUE(CYmStringTableSingleton<CQ4470StringTable>::Acquire());
+    CQ4470ProgramMemoryMenu menu;
+    const Seen seen = ShowAndInspect(menu);
+    CYmStringTableSingleton<CQ4470StringTable>::Release();
+    ASSERT_EQ(seen.labels.size(), 150u);
+    EXPECT_EQ(seen.programLabel(24), "Jet + ");
 }
 
 TEST_F(ProgramMenu, TheEditorsTextsNameEveryProgram)
