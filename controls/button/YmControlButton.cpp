@@ -61,6 +61,9 @@ bool CYmControlButton::OnLButtonDblClk(CVokMouse* mouse, int x, int y, uint32_t 
 bool CYmControlButton::OnLButtonUp(CVokMouse* mouse, int x, int y, uint32_t modifiers)
 {
     if (CVokControlListener* listener = CVokControl::GetListener(); listener != nullptr && listener->OnMouseLUp(this, x, y, modifiers)) {
+        // The owner took the release, but the button must not keep the mouse: the click is
+        // cancelled as when the capture is lost.
+        if (mouse != nullptr && HoldsCapture()) mouse->ReleaseCapture();
         return true;
     }
     VokSetCursor(kArrowCursor);

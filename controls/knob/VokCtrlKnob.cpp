@@ -206,9 +206,9 @@ bool CVokCtrlKnob::OnMouseMove(CVokMouse*, int x, int y, uint32_t modifiers)
 
 bool CVokCtrlKnob::OnLButtonUp(CVokMouse* mouse, int x, int y, uint32_t modifiers)
 {
-    if (CVokControlListener* listener = GetListener(); listener != nullptr && listener->OnMouseLUp(this, x, y, modifiers)) {
-        return true;
-    }
+    if (CVokControlListener* listener = GetListener()) listener->OnMouseLUp(this, x, y, modifiers);
+    // Whatever the owner answers, the release ends the capture (and with it the gesture): the
+    // knob must not keep the mouse.
     if (mouse != nullptr && HoldsCapture()) mouse->ReleaseCapture();
     return true;
 }

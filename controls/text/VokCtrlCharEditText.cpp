@@ -250,9 +250,9 @@ bool CVokCtrlCharEditText::OnLButtonDblClk(CVokMouse*, int x, int y, uint32_t mo
 
 bool CVokCtrlCharEditText::OnLButtonUp(CVokMouse* mouse, int x, int y, uint32_t modifiers)
 {
-    if (CVokControlListener* listener = GetListener(); listener != nullptr && listener->OnMouseLUp(this, x, y, modifiers)) {
-        return true;
-    }
+    CVokControlListener* listener = GetListener();
+    if (listener != nullptr) listener->OnMouseLUp(this, x, y, modifiers);
+    // Whatever the owner answers, the release ends the capture: the edit must not keep the mouse.
     if (mouse != nullptr && HoldsCapture()) mouse->ReleaseCapture();
     return true;
 }

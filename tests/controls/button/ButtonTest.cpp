@@ -299,6 +299,9 @@ TEST_F(EditorButtons, TheOwnersReleaseHookComesFirst)
     Input().MouseUp(MouseButton::kLeft, kLeft + 5, kTop + 5);
     EXPECT_TRUE(reports.Values().empty());
     EXPECT_EQ(reports.lines.back(), "4 lup 5,5");
+    // The button does not keep the mouse after a release its owner took.
+    EXPECT_EQ(VokGetMouse()->GetCaptureHolder(), nullptr);
+    EXPECT_FALSE(button.IsPressed());
 }
 
 class EditorOnOffButtons : public widgets::WidgetFixture {

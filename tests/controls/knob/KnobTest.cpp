@@ -169,6 +169,16 @@ TEST_F(Knobs, ReleaseEndsTheGestureOnce)
     EXPECT_EQ(VokGetCursor(), 0);
 }
 
+TEST_F(Knobs, AReleaseTheOwnerTakesStillEndsTheGesture)
+{
+    Create();
+    Input().MouseDown(MouseButton::kLeft, kLeft + 20, kTop + 20);
+    reports.hooksHandle = true;
+    Input().MouseUp(MouseButton::kLeft, kLeft + 20, kTop + 20);
+    EXPECT_EQ(VokGetMouse()->GetCaptureHolder(), nullptr);
+    EXPECT_EQ(reports.lines.back(), "6 end");
+}
+
 TEST_F(Knobs, TheFrameFollowsTheValueInFloat)
 {
     struct Case {
