@@ -1,0 +1,246 @@
+// The editor binary end to end on the test run's X server: a Receive All from the simulated
+// unit through the menu, a save through the file chooser, Exit; and a second start handing its
+// file to the first. Keys go through XTEST (xdotool) after the window has the focus.
+
+#include "device/data/Q4470AllData.h"
+#include "device/fileio/Q4470DataFileIO.h"
+#include "device/transfer/TransferFixture.h"
+#include "support/SimUnitProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string BuildFolder()
+{
+    char self[PATH_MAX] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string path(self, length > 0 ? static_cast<size_t>(length) : 0);
+    return path.substr(0, path.rfind('/')) + "/..";
+}
+
+std::string EditorPath()
+{
+    return BuildFolder() + "/app/zt5-editor";
+}
+
+// Runs a command and gives its standard output.
+std::string Shell(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+        ::pclose(pipe);
+    }
+    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
+    return output;
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The ids of the visible windows whose name matches the pattern (a regular expression).
+std::vector<std::string> Windows(const std::string& pattern)
+{
+    std::istringstream lines(Shell("xdotool search --onlyvisible --name " + Quoted(pattern)));
+    std::vector<std::string> ids;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty()) ids.push_back(line);
+    }
+    return ids;
+}
+
+std::string WaitForWindow(const std::string& pattern, int seconds = 30)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < limit) {
+        const std::vector<std::string> ids = Windows(pattern);
+        if (!ids.empty()) return ids.front();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return {};
+}
+
+void Keys(const std::string& window, const std::string& keys)
+{
+    Shell("xdotool windowfocus --sync " + window);
+    Shell("xdotool key --delay 60 " + keys);
+}
+
+// One editor process with its own configuration, runtime folder and MIDI sockets.
+class EditorProcess {
+public:
+    EditorProcess(const TempDir& home, const std::string& midiSockets, const std::vector<std::string>& arguments,
+                  const std::string& workingFolder = std::string())
+    {
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            if (text.rfind("XDG_CONFIG_HOME=", 0) == 0 || text.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
+                text.rfind("ZT5_MIDI_SOCKETS=", 0) == 0) {
+                continue;
+            }
+            environment.push_back(text);
+        }
+        environment.push_back("XDG_CONFIG_HOME=" + home.File("config"));
+        environment.push_back("XDG_RUNTIME_DIR=" + home.File("runtime"));
+        environment.push_back("ZT5_MIDI_SOCKETS=" + midiSockets);
+        std::vector<std::string> argv{EditorPath()};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+
+        std::vector<char*> args;
+        for (std::string& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        std::vector<char*> env;
+        for (std::string& e : environment) env.push_back(e.data());
+        env.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+        if (posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~EditorProcess()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    // The exit code, or -1 when it did not end in time (or was killed).
+    int Wait(int seconds = 20)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (m_pid > 0 && std::chrono::steady_clock::now() < limit) {
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+    bool Started() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class EditorRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs the X server of the test run";
+        if (::access(EditorPath().c_str(), X_OK) != 0) GTEST_SKIP() << "the editor was not built";
+        if (Shell("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
+        std::filesystem::create_directories(home.Path() / "config");
+        std::filesystem::create_directories(home.Path() / "runtime");
+        ::chmod(home.File("runtime").c_str(), 0700);
+    }
+
+    TempDir home;
+};
+
+TEST_F(EditorRun, ReceivesAllDataSavesItAndExits)
+{
+    if (std::getenv("ZT5_SIMUNIT") == nullptr) {
+        ::setenv("ZT5_SIMUNIT", (BuildFolder() + "/tools/simunit/zt5-simunit").c_str(), 1);
+    }
+    if (::access(miditest::SimUnitProcess::ProgramPath().c_str(), X_OK) != 0) GTEST_SKIP() << "no simulated unit";
+    miditest::SimUnitProcess sim({"--frames", "2000"});
+    ASSERT_TRUE(sim.IsReady());
+
+    EditorProcess editor(home, sim.socketPath, {});
+    ASSERT_TRUE(editor.Started());
+    const std::string window = WaitForWindow("^Untitled - ZT5\\+ Editor$");
+    ASSERT_FALSE(window.empty()) << "the editor window did not appear";
+
+    Keys(window, "alt+m r");  // MIDI, Receive All Data
+    ASSERT_FALSE(WaitForWindow("^Untitled \\* - ZT5\\+ Editor$", 60).empty()) << "Receive All did not finish";
+
+    Keys(window, "alt+f a");  // File, Save As...
+    const std::string chooser = WaitForWindow("^Save ZT5\\+ All Data File$");
+    ASSERT_FALSE(chooser.empty()) << "no save dialog";
+    const std::string saved = home.File("received.t5a");
+    Shell("xdotool windowfocus --sync " + chooser);
+    Shell("xdotool key --delay 40 ctrl+a");
+    Shell("xdotool type --delay 20 " + Quoted(saved));
+    Shell("xdotool key Return");
+    ASSERT_FALSE(WaitForWindow("^received\\.t5a - ZT5\\+ Editor$").empty()) << "the save did not finish";
+
+    Keys(window, "alt+f x");  // File, Exit
+    EXPECT_EQ(editor.Wait(), 0);
+
+    sim.Stop();
+    CQ4470AllData loaded;
+    CQ4470AllDataIO io;
+    ASSERT_EQ(io.OpenPath(&loaded, saved.c_str()), CYmFileIO::kDone);
+    EXPECT_EQ(transfertest::Differences(loaded, sim.ReadMemory()), "");
+}
+
+TEST_F(EditorRun, SecondStartHandsItsFileToTheFirst)
+{
+    const std::string work = home.File("work");
+    std::filesystem::create_directories(home.Path() / "work" / "rel");
+    {
+        CQ4470AllData data;
+        CVokFile file;
+        ASSERT_TRUE(file.Open((work + "/rel/a.t5a").c_str(), CVokFile::kWrite | CVokFile::kBinary));
+        ASSERT_TRUE(data.SaveFile(&file));
+    }
+    EditorProcess first(home, home.File("nosocket"), {});
+    const std::string window = WaitForWindow("^Untitled - ZT5\\+ Editor$");
+    ASSERT_FALSE(window.empty());
+    const std::string preferences = home.File("config") + "/Tolv/ZT5+ Editor/preferences.conf";
+    const std::string before = ReadAll(preferences);
+
+    EditorProcess second(home, home.File("nosocket"), {"-x", "rel/a.t5a"}, work);
+    EXPECT_EQ(second.Wait(), 0);
+    ASSERT_FALSE(WaitForWindow("^a\\.t5a - ZT5\\+ Editor$").empty()) << "the file was not handed over";
+    EXPECT_EQ(Windows("ZT5\\+ Editor$").size(), 1u);  // the second start made no window
+    EXPECT_EQ(ReadAll(preferences), before);
+    EXPECT_EQ(Shell("xdotool getwindowfocus"), window);
+
+    Keys(window, "alt+h a");
+    ASSERT_FALSE(WaitForWindow("^About ZT5\\+ Editor$").empty());
+    Keys(window, "alt+h a");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Windows("^About ZT5\\+ Editor$").size(), 1u);
+
+    Keys(window, "alt+f x");
+    EXPECT_EQ(first.Wait(), 0);
+}
+
+}  // namespace
