@@ -32,9 +32,9 @@ std::string SoxCommand(const std::string& path, int rate, int channels, int bits
 
 std::string FfmpegCommand(const std::string& path, int rate, int channels, int bits, bool aiff)
 {
-    static const char* const wave[] = {"pcm_u8", "pcm_s16le", "pcm_s24le"};
-    static const char* const aif[] = {"pcm_s8", "pcm_s16be", "pcm_s24be"};
-    const char* codec = (aiff ? aif : wave)[bits / 8 - 1];
+    // 8-bit WAVE is unsigned, 8-bit AIFF signed; wider samples are little-endian in WAVE.
+    std::string codec = bits == 8 ? (aiff ? "pcm_s8" : "pcm_u8") : "pcm_s" + std::to_string(bits);
+    if (bits > 8) codec += aiff ? "be" : "le";
     return "ffmpeg -v error -nostdin -y -f lavfi -i sine=frequency=440:sample_rate=" + std::to_string(rate) +
            ":duration=0.5 -ac " + std::to_string(channels) + " -c:a " + codec + " '" + path + "' 2>/dev/null";
 }
