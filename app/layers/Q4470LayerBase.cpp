@@ -1,6 +1,16 @@
 #include "app/layers/Q4470LayerBase.h"
 
 #include "app/host/Q4470Host.h"
+#include "controls/variants/Q4470Button.h"
+#include "controls/variants/Q4470CheckBox.h"
+#include "controls/variants/Q4470ControlValueParameter.h"
+#include "controls/variants/Q4470ControlWaveGraph.h"
+#include "controls/variants/Q4470EditText.h"
+#include "controls/variants/Q4470OnOffButton.h"
+#include "controls/variants/Q4470PopupParameter.h"
+#include "controls/variants/Q4470PopupStaticText.h"
+#include "controls/variants/Q4470StaticText.h"
+#include "controls/variants/Q4470TextButton.h"
 #include "framework/YmResourceManager.h"
 
 CQ4470LayerBase::CQ4470LayerBase() = default;
@@ -51,22 +61,65 @@ bool CQ4470LayerBase::CanDestroy()
     return Close();
 }
 
-bool CQ4470LayerBase::AddQ4470Buttons(const ButtonDescriptor* records, const ControlBinding* bindings, int count,
-                                      int32_t& nextId, CVokBmp* background)
+namespace {
+
+// Whether the control's Create takes the layer for its children.
+enum class WithLayer { kNo, kYes };
+
+// One factory call: each record with its background, created, put on the layer (taking the
+// key focus on a click, reporting to the layer) and shown; the counter advances per control.
+template <typename Control, typename Record>
+bool Build(CQ4470LayerBase& layer, const Record* records, const ControlBinding* bindings, int count, int32_t* nextId,
+           CVokBmp* background, int kind, WithLayer withLayer)
 {
+    if (count <= 0) return true;
+    if (records == nullptr) return false;
+    int32_t localCounter = 0;
+    int32_t& id = nextId != nullptr ? *nextId : localCounter;
     for (int i = 0; i < count; ++i) {
-        ButtonDescriptor record = records[i];
-        record.background = background != nullptr ? background : GetBackground();
-        auto* button = new CYmControlButton();
-        if (!button->Create(&record, nextId, CYmControlButton::kKind, bindings != nullptr ? &bindings[i] : nullptr)) {
-            button->ReleaseRef();
+        Record working = records[i];
+        working.background = background != nullptr ? background : layer.GetBackground();
+        const ControlBinding* binding = bindings != nullptr ? &bindings[i] : nullptr;
+        auto* control = new Control();
+        bool created = false;
+        if constexpr (requires { control->Create(&working, static_cast<CVokWindowLayer*>(&layer), id, kind, binding); }) {
+            created = withLayer == WithLayer::kYes &&
+                      control->Create(&working, static_cast<CVokWindowLayer*>(&layer), id, kind, binding);
+        } else {
+            created = control->Create(&working, id, kind, binding);
+        }
+        if (!created) {
+            control->ReleaseRef();
             return false;
         }
-        AddControl(button, false);
-        button->SetTakesKeyFocusOnClick(true);
-        button->SetListener(this);
-        button->Show(false);
-        ++nextId;
+        layer.CYmWindowLayer::AddControl(control, false);
+        static_cast<CVokControl*>(control)->SetTakesKeyFocusOnClick(true);
+        static_cast<CYmControl*>(control)->SetListener(static_cast<CVokControlListener*>(&layer));
+        static_cast<CVokControl*>(control)->Show(false);
+        ++id;
     }
     return true;
 }
+
+}  // namespace
+
+#define ZT5_Q4470_FACTORY(Name, Control, Record, Kind, Layer)                                                     \
+    bool CQ4470LayerBase::Name(const Record* records, const ControlBinding* bindings, int count, int32_t* nextId, \
+                               CVokBmp* background)                                                              \
+    {                                                                                                            \
+        return Build<Control, Record>(*this, records, bindings, count, nextId, background, Kind, Layer);        \
+    }
+
+ZT5_Q4470_FACTORY(AddQ4470Buttons, CQ4470Button, ButtonDescriptor, 1, WithLayer::kNo)
+ZT5_Q4470_FACTORY(AddQ4470OnOffButtons, CQ4470OnOffButton, Q4470OnOffButtonDescriptor, 2, WithLayer::kNo)
+ZT5_Q4470_FACTORY(AddQ4470TextButtons, CQ4470TextButton, Q4470TextButtonDescriptor, 1, WithLayer::kNo)
+ZT5_Q4470_FACTORY(AddQ4470StaticTexts, CQ4470StaticText, Q4470StaticTextDescriptor, 5, WithLayer::kNo)
+ZT5_Q4470_FACTORY(AddQ4470EditTexts, CQ4470EditText, Q4470EditTextDescriptor, 6, WithLayer::kNo)
+ZT5_Q4470_FACTORY(AddQ4470ValueParameters, CQ4470ControlValueParameter, Q4470ValueParameterDescriptor, 17,
+                  WithLayer::kYes)
+ZT5_Q4470_FACTORY(AddQ4470PopupParameters, CQ4470PopupParameter, Q4470PopupParameterDescriptor, 16, WithLayer::kYes)
+ZT5_Q4470_FACTORY(AddQ4470CheckBoxes, CQ4470CheckBox, Q4470CheckBoxDescriptor, 21, WithLayer::kYes)
+ZT5_Q4470_FACTORY(AddQ4470WaveGraphs, CQ4470ControlWaveGraph, WaveGraphDescriptor, 19, WithLayer::kNo)
+ZT5_Q4470_FACTORY(AddQ4470PopupStaticTexts, CQ4470PopupStaticText, StaticTextDescriptor, 5, WithLayer::kNo)
+
+#undef ZT5_Q4470_FACTORY

@@ -1,20 +1,29 @@
 #pragma once
 
-#include "controls/button/YmControlButton.h"
+#include "controls/factory/YmControlLayer.h"
 #include "framework/ControlBinding.h"
-#include "framework/YmWindowLayer.h"
 
 #include <cstdint>
 
 class CQ4470HostListener;
 class CVokBmp;
+struct ButtonDescriptor;
+struct Q4470CheckBoxDescriptor;
+struct Q4470EditTextDescriptor;
+struct Q4470OnOffButtonDescriptor;
+struct Q4470PopupParameterDescriptor;
+struct Q4470StaticTextDescriptor;
+struct Q4470TextButtonDescriptor;
+struct Q4470ValueParameterDescriptor;
+struct StaticTextDescriptor;
+struct WaveGraphDescriptor;
 
 // The base of every page layer of the editor (tool bar, pages, the Global and Ext Ctrl
 // layers): a click on the layer's empty background ends any text editing on it, and so does
 // taking the layer out of view; the page creation looks up the background, builds the
 // controls (in OnCreate), registers the page with the host and marks it for redraw; the page
 // close takes the page off the host's list, so no notification reaches it once it goes.
-class CQ4470LayerBase : public CYmWindowLayer {
+class CQ4470LayerBase : public CYmControlLayer {
 public:
     CQ4470LayerBase();
     ~CQ4470LayerBase() override;
@@ -32,10 +41,31 @@ public:
     // The shared page close: off the host's list, closed, controls deleted.
     bool CanDestroy() override;
 
-    // The application's push buttons from their records, ids continuing the counter; a null
-    // background gives the layer's own. Stops at the first control that cannot be made.
-    bool AddQ4470Buttons(const ButtonDescriptor* records, const ControlBinding* bindings, int count, int32_t& nextId,
-                         CVokBmp* background);
+    // The factories of the application's control variants, made like the framework's: one
+    // control per record, ids continuing the page's counter, a null background giving the
+    // layer's own; the first control that cannot be made ends the call with false.
+    virtual bool AddQ4470Buttons(const ButtonDescriptor* records, const ControlBinding* bindings, int count,
+                                 int32_t* nextId, CVokBmp* background);
+    virtual bool AddQ4470OnOffButtons(const Q4470OnOffButtonDescriptor* records, const ControlBinding* bindings,
+                                      int count, int32_t* nextId, CVokBmp* background);
+    virtual bool AddQ4470TextButtons(const Q4470TextButtonDescriptor* records, const ControlBinding* bindings,
+                                     int count, int32_t* nextId, CVokBmp* background);
+    virtual bool AddQ4470StaticTexts(const Q4470StaticTextDescriptor* records, const ControlBinding* bindings,
+                                     int count, int32_t* nextId, CVokBmp* background);
+    virtual bool AddQ4470EditTexts(const Q4470EditTextDescriptor* records, const ControlBinding* bindings, int count,
+                                   int32_t* nextId, CVokBmp* background);
+    virtual bool AddQ4470ValueParameters(const Q4470ValueParameterDescriptor* records,
+                                         const ControlBinding* bindings, int count, int32_t* nextId,
+                                         CVokBmp* background);
+    virtual bool AddQ4470PopupParameters(const Q4470PopupParameterDescriptor* records,
+                                         const ControlBinding* bindings, int count, int32_t* nextId,
+                                         CVokBmp* background);
+    virtual bool AddQ4470CheckBoxes(const Q4470CheckBoxDescriptor* records, const ControlBinding* bindings, int count,
+                                    int32_t* nextId, CVokBmp* background);
+    virtual bool AddQ4470WaveGraphs(const WaveGraphDescriptor* records, const ControlBinding* bindings, int count,
+                                    int32_t* nextId, CVokBmp* background);
+    virtual bool AddQ4470PopupStaticTexts(const StaticTextDescriptor* records, const ControlBinding* bindings,
+                                          int count, int32_t* nextId, CVokBmp* background);
 
 protected:
     // Leaves the host's list (also when the layer is deleted without a close).

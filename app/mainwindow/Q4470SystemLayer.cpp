@@ -1,6 +1,7 @@
 #include "app/mainwindow/Q4470SystemLayer.h"
 
 #include "app/host/Q4470Host.h"
+#include "controls/button/YmControlButton.h"
 
 #include <cstring>
 #include <iterator>
@@ -59,7 +60,7 @@ bool CQ4470SystemLayer::OnCreate()
         bindings[i] = MakeControlBinding(button.name, ControlBinding::kNone, ControlBinding::kNone, button.value,
                                          button.kind, false);
     }
-    AddQ4470Buttons(records, bindings, kCount, ControlIdCounter(), nullptr);
+    AddQ4470Buttons(records, bindings, kCount, &ControlIdCounter(), nullptr);
     UpdateTabs();
     return true;
 }
