@@ -1,0 +1,1043 @@
+#include "app/pages/samplelibrarian/Q4470SampleLibrarianLayer.h"
+
+#include "app/host/Q4470DialogFlag.h"
+#include "app/host/Q4470Host.h"
+#include "app/pages/samplelibrarian/PreviewLevel.h"
+#include "app/pages/samplelibrarian/SampleBankDrop.h"
+#include "app/pages/samplelibrarian/SampleEdits.h"
+#include "app/pages/samplelibrarian/SampleLibrarianControls.h"
+#include "app/pages/samplelibrarian/SampleTempoText.h"
+#include "app/preferences/Q4470PreferencesData.h"
+#include "app/preview/Q4470AudioEngine.h"
+#include "controls/meter/YmControlHorizontalVuMeter.h"
+#include "controls/variants/Q4470Button.h"
+#include "controls/variants/Q4470CheckBox.h"
+#include "controls/variants/Q4470ControlWaveGraph.h"
+#include "controls/variants/Q4470EditText.h"
+#include "device/Q4470MessageBox.h"
+#include "device/data/Q4470AllData.h"
+#include "device/data/Q4470SampleData.h"
+#include "device/fileio/Q4470ExternalSampleImporter.h"
+#include "device/fileio/Q4470SampleExporter.h"
+#include "framework/YmAccessors.h"
+#include "framework/YmClipboardTypeManager.h"
+#include "framework/YmMessageManager.h"
+#include "framework/YmResourceManager.h"
+#include "framework/YmStringTableSingleton.h"
+#include "framework/menus/YmPopupMenu.h"
+#include "platform/VokClipboard.h"
+#include "platform/dragdrop/VokDragData.h"
+#include "platform/graphics/VokOffscreenContext.h"
+#include "platform/window/VokMouse.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace samplelibrarian;
+
+CQ4470SampleLibrarianLayer::CQ4470SampleLibrarianLayer()
+{
+    CYmObject::SetName(kObjectName);
+}
+
+CQ4470SampleLibrarianLayer::~CQ4470SampleLibrarianLayer()
+{
+    LeaveHost();
+}
+
+bool CQ4470SampleLibrarianLayer::Create(int x, int y, int width, int height, CYmWindowBase* window, int32_t dataSetId)
+{
+    return CreatePage(x, y, width, height, window, dataSetId, kBackgroundBitmap, this);
+}
+
+// --- Document ---------------------------------------------------------------------------------
+
+CQ4470AllData* CQ4470SampleLibrarianLayer::GetDocument() const
+{
+    CQ4470Host* host = GetHost();
+    return host != nullptr ? host->GetDocument() : nullptr;
+}
+
+int32_t CQ4470SampleLibrarianLayer::GetBank() const
+{
+    CQ4470Host* host = GetHost();
+    return host != nullptr ? host->GetSampleBank() : 0;
+}
+
+CQ4470SampleData* CQ4470SampleLibrarianLayer::GetSample() const
+{
+    CQ4470AllData* document = GetDocument();
+    return document != nullptr ? document->GetSampleData(GetBank()) : nullptr;
+}
+
+bool CQ4470SampleLibrarianLayer::IsHostBusy() const
+{
+    CQ4470Host* host = GetHost();
+    return host != nullptr && host->IsBusy();
+}
+
+bool CQ4470SampleLibrarianLayer::MayRewriteBank() const
+{
+    return !IsHostBusy();
+}
+
+uint32_t CQ4470SampleLibrarianLayer::SampleFormat() const
+{
+    const int32_t format = GetYmClipboardType(kClipboardKey);
+    return format > 0 ? static_cast<uint32_t>(format) : 0;
+}
+
+void CQ4470SampleLibrarianLayer::MarkModified()
+{
+    if (CQ4470Host* host = GetHost()) host->SetModified(true);
+}
+
+void CQ4470SampleLibrarianLayer::UpdateTapSize()
+{
+    if (CQ4470SampleData* sample = GetSample()) {
+        m_tapTempo.SetSize(sample->GetBeats());
+    }
+}
+
+void CQ4470SampleLibrarianLayer::UpdatePreview()
+{
+    CQ4470SampleData* sample = GetSample();
+    CQ4470AudioEngine* engine = GetAudioEngine();
+    if (sample != nullptr && engine != nullptr) engine->SetSampleData(sample);
+}
+
+void CQ4470SampleLibrarianLayer::UpdatePreviewParameters()
+{
+    CQ4470SampleData* sample = GetSample();
+    CQ4470AudioEngine* engine = GetAudioEngine();
+    if (sample != nullptr && engine != nullptr) engine->SetSampleParameters(sample);
+}
+
+// --- Building ---------------------------------------------------------------------------------
+
+CYmControl* CQ4470SampleLibrarianLayer::Control(const char* name) const
+{
+    return GetControlByName(name);
+}
+
+void CQ4470SampleLibrarianLayer::SetControlValue(const char* name, int value, bool redraw)
+{
+    if (CYmControl* control = Control(name)) control->SetValue(value, redraw);
+}
+
+void CQ4470SampleLibrarianLayer::SetControlEnabled(const char* name, bool enabled)
+{
+    if (CYmControl* control = Control(name)) control->SetEnabled(enabled);
+}
+
+bool CQ4470SampleLibrarianLayer::OnCreate()
+{
+    BuildControls();
+    if (auto* wave = dynamic_cast<CQ4470ControlWaveGraph*>(Control(kWaveGraph))) {
+        wave->SetColumnBitmap(GetYmBitmap(kWaveColumnBitmap), false);
+    }
+    if (CQ4470AudioEngine* engine = GetAudioEngine()) engine->Start();
+    RefreshBankButtons();
+    RefreshPlayMode();
+    RefreshTempo();
+    RefreshWaveGraph();
+    RefreshPreviewButton();
+    RefreshSlices();
+    return true;
+}
+
+void CQ4470SampleLibrarianLayer::OnYmAddLayer(bool)
+{
+    RefreshBankButtons();
+    RefreshPlayMode();
+    RefreshTempo();
+    RefreshWaveGraph();
+    RefreshPreviewButton();
+    RefreshSlices();
+}
+
+// --- Refreshes --------------------------------------------------------------------------------
+
+void CQ4470SampleLibrarianLayer::RefreshBankButtons()
+{
+    const int32_t bank = GetBank();
+    for (size_t n = 0; n < kBankButtons.size(); ++n) {
+        SetControlValue(kBankButtons[n], static_cast<int32_t>(n) == bank ? 1 : 0, true);
+    }
+}
+
+void CQ4470SampleLibrarianLayer::RefreshPlayMode()
+{
+    CQ4470SampleData* sample = GetSample();
+    if (sample == nullptr) return;
+    const int32_t mode = sample->GetTempoMode();
+    for (const char* name : {kLoopButton, kOneShotButton}) {
+        if (CYmControl* button = Control(name)) button->SetValue(button->GetBinding().value == mode ? 1 : 0, true);
+    }
+    const bool loop = mode == 1;
+    SetControlValue(kGateTrigger, sample->GetFlagB() != 0 ? 1 : 0, false);
+    SetControlEnabled(kGateTrigger, true);
+    SetControlValue(kResetTrigger, loop ? (sample->GetFlagA() != 0 ? 1 : 0) : 1, false);
+    SetControlEnabled(kResetTrigger, loop);
+}
+
+void CQ4470SampleLibrarianLayer::RefreshTempo()
+{
+    CQ4470SampleData* sample = GetSample();
+    if (sample == nullptr) return;
+    const bool loop = sample->GetTempoMode() == 1;
+    if (CYmControl* field = Control(kTempoField)) {
+        field->SetValue(TempoControlValue(sample->GetTempo()), false);
+        if (CVokControl* widget = field->GetWidget()) widget->SetText(FormatTempoText(sample->GetTempo()).c_str(), true);
+        field->SetEnabled(loop);
+    }
+    SetControlEnabled(kTapButton, loop);
+    for (size_t i = 0; i < kBeatButtons.size(); ++i) {
+        SetControlValue(kBeatButtons[i], static_cast<int32_t>(i) == sample->GetBeatIndex() ? 1 : 0, true);
+        SetControlEnabled(kBeatButtons[i], loop);
+    }
+    SetControlEnabled(kTempoDownButton, loop);
+    SetControlEnabled(kTempoUpButton, loop);
+}
+
+void CQ4470SampleLibrarianLayer::RefreshWaveGraph()
+{
+    CQ4470SampleData* sample = GetSample();
+    auto* wave = dynamic_cast<CQ4470ControlWaveGraph*>(Control(kWaveGraph));
+    if (sample != nullptr && wave != nullptr) wave->SetSampleData(sample, true);
+}
+
+void CQ4470SampleLibrarianLayer::RefreshSlices()
+{
+    CQ4470SampleData* sample = GetSample();
+    if (sample == nullptr) return;
+    const bool loop = sample->GetTempoMode() == 1;
+    for (size_t n = 0; n < kSliceButtons.size(); ++n) {
+        CYmControl* button = Control(kSliceButtons[n]);
+        if (button == nullptr) continue;
+        const int on = sample->IsSliceEnabled(static_cast<int32_t>(n)) == 1 ? 1 : 0;
+        if (button->GetValue() != on) button->SetValue(on, true);
+        button->SetEnabled(loop);
+    }
+}
+
+void CQ4470SampleLibrarianLayer::RefreshPreviewButton()
+{
+    CQ4470AudioEngine* engine = GetAudioEngine();
+    const bool playing = engine != nullptr && engine->IsPlaying();
+    SetControlValue(kPreviewButton, playing ? 0 : 1, true);
+}
+
+void CQ4470SampleLibrarianLayer::RefreshAll(bool bankButtons)
+{
+    if (bankButtons) RefreshBankButtons();
+    RefreshPlayMode();
+    RefreshTempo();
+    RefreshWaveGraph();
+    RefreshSlices();
+}
+
+void CQ4470SampleLibrarianLayer::StopPreview()
+{
+    if (CQ4470AudioEngine* engine = GetAudioEngine()) engine->Stop();
+    RefreshPreviewButton();
+}
+
+// --- Ticks ------------------------------------------------------------------------------------
+
+void CQ4470SampleLibrarianLayer::Tick(uint32_t elapsedMilliseconds)
+{
+    UpdateMeters();
+    RepeatTempoArrows(elapsedMilliseconds);
+    CQ4470LayerBase::Tick(elapsedMilliseconds);
+}
+
+void CQ4470SampleLibrarianLayer::UpdateMeters()
+{
+    CQ4470AudioEngine* engine = GetAudioEngine();
+    CQ4470SampleData* sample = GetSample();
+    if (engine == nullptr || sample == nullptr) return;
+    const int32_t full = sample->GetFullScale();
+    const char* meters[2] = {kLeftMeter, kRightMeter};
+    for (int32_t channel = 0; channel < 2; ++channel) {
+        const float level = PeakToDecibels(engine->GetPeakLevel(channel), full);
+        CYmControl* meter = Control(meters[channel]);
+        if (meter != nullptr && meter->GetWidget() != nullptr) meter->GetWidget()->SetFloatValue(level, true);
+    }
+}
+
+void CQ4470SampleLibrarianLayer::RepeatTempoArrows(uint32_t elapsedMilliseconds)
+{
+    auto held = [this](const char* name) {
+        CYmControl* control = Control(name);
+        auto* button = control != nullptr ? dynamic_cast<CVokCtrlButton*>(control->GetWidget()) : nullptr;
+        return button != nullptr && button->IsPressed();
+    };
+    auto captured = [this](const char* name) {
+        CYmControl* control = Control(name);
+        CVokMouse* mouse = VokGetMouse();
+        if (control == nullptr || mouse == nullptr || mouse->GetCaptureHolder() == nullptr) return false;
+        return mouse->GetCaptureHolder() == static_cast<CVokMouseListener*>(control->GetWidget());
+    };
+    const bool up = held(kTempoUpButton);
+    const bool down = !up && held(kTempoDownButton);
+    const bool capture = captured(kTempoUpButton) || captured(kTempoDownButton);
+    switch (m_tempoRepeat.Tick(elapsedMilliseconds, up, down, capture)) {
+    case CQ4470TempoAutoRepeat::Step::kIncrement: IncrementTempo(); break;
+    case CQ4470TempoAutoRepeat::Step::kDecrement: DecrementTempo(); break;
+    case CQ4470TempoAutoRepeat::Step::kNone: break;
+    }
+}
+
+// --- Input ------------------------------------------------------------------------------------
+
+int32_t CQ4470SampleLibrarianLayer::BankOfButton(const CYmControl* control)
+{
+    if (control == nullptr || control->GetBinding().kind != kBindBank || control->GetControlType() != 1) return -1;
+    const int32_t bank = control->GetBinding().value;
+    return bank >= 0 && bank < 4 ? bank : -1;
+}
+
+void CQ4470SampleLibrarianLayer::OnButtonClicked(CYmControl* control)
+{
+    if (control == nullptr) return;
+    const ControlBinding& binding = control->GetBinding();
+    switch (binding.kind) {
+    case kBindBank:
+        if (BankOfButton(control) >= 0) SelectBank(control, binding.value);
+        return;
+    case kBindPlayMode: SetPlayMode(binding.value); return;
+    case kBindSlice: ToggleSlice(binding.value); return;
+    case kBindBeats: SelectBeats(binding.value); return;
+    default: break;
+    }
+    const std::string_view name = control->GetName();
+    if (name == kImportButton) {
+        ImportSample();
+    } else if (name == kExportButton) {
+        ShowExportMenu();
+    } else if (name == kReceiveButton) {
+        ReceiveSample();
+    } else if (name == kTransmitButton) {
+        TransmitSample();
+    } else if (name == kPreviewButton) {
+        TogglePreview();
+    }
+}
+
+void CQ4470SampleLibrarianLayer::OnValueChange(CVokControl* widget, int value)
+{
+    if (CYmControl* control = ControlOfWidget(widget)) {
+        const std::string_view name = control->GetName();
+        if (name == kTempoField) {
+            SetTempoValue(value);
+        } else if (name == kResetTrigger) {
+            SetResetTrigger(value != 0);
+        } else if (name == kGateTrigger) {
+            SetGateTrigger(value != 0);
+        }
+    }
+    CQ4470LayerBase::OnValueChange(widget, value);
+}
+
+void CQ4470SampleLibrarianLayer::OnTextEnter(CVokControl* widget, const char* text)
+{
+    CYmControl* control = ControlOfWidget(widget);
+    if (control != nullptr && std::string_view(control->GetName()) == kTempoField) EnterTempoText(text);
+}
+
+bool CQ4470SampleLibrarianLayer::OnMouseLDown(CVokControl* widget, int x, int y, uint32_t modifiers)
+{
+    CYmControl* control = ControlOfWidget(widget);
+    const std::string_view name = control != nullptr ? control->GetName() : std::string_view();
+    if (name == kTapButton) {
+        TapTempo();
+    } else {
+        m_tapTempo.Clear();
+        if (name == kExportButton) {
+            ShowExportMenu();
+            return true;
+        }
+        if (name == kTempoField && !control->IsEditing()) {
+            if (auto* field = dynamic_cast<CVokCtrlCharEditText*>(widget)) {
+                field->BeginEdit(field->GetText());
+                field->SelectAll();
+                return true;
+            }
+        }
+        if (name == kTempoUpButton) IncrementTempo();
+        if (name == kTempoDownButton) DecrementTempo();
+        // A drag whose release never reached its button leaves the flag set: a new press
+        // starts afresh, so the click it completes selects the bank.
+        if (BankOfButton(control) >= 0) SetBankButtonDragging(control, false);
+    }
+    return CQ4470LayerBase::OnMouseLDown(widget, x, y, modifiers);
+}
+
+bool CQ4470SampleLibrarianLayer::OnMouseRDown(CVokControl* widget, int x, int y, uint32_t)
+{
+    CYmControl* control = ControlOfWidget(widget);
+    if (control != nullptr && std::string_view(control->GetName()) == kWaveGraph) ShowWaveMenu(x, y);
+    return false;
+}
+
+// --- Messages and host notifications -----------------------------------------------------------
+
+bool CQ4470SampleLibrarianLayer::OnYmMessage(CYmMessageManager*, HostMessage message, CYmMessageManagerListener*)
+{
+    switch (message.type) {
+    case CQ4470Host::kDocumentReplaced:
+    case 1:
+        RefreshBankButtons();
+        RefreshPlayMode();
+        RefreshTempo();
+        RefreshWaveGraph();
+        RefreshPreviewButton();
+        RefreshSlices();
+        UpdatePreview();
+        break;
+    case CQ4470Host::kFileDropped:
+        if (message.arg1 == 1) ImportDroppedFile(message.arg2);
+        break;
+    case CQ4470Host::kTransferStarting: StopPreview(); break;
+    default: break;
+    }
+    return false;
+}
+
+void CQ4470SampleLibrarianLayer::OnPageChanged(int32_t)
+{
+    StopPreview();
+}
+
+void CQ4470SampleLibrarianLayer::OnPreviewFinished()
+{
+    StopPreview();
+}
+
+void CQ4470SampleLibrarianLayer::OnPreviewLooped()
+{
+    m_tapTempo.Clear();
+}
+
+// --- Commands ---------------------------------------------------------------------------------
+
+void CQ4470SampleLibrarianLayer::SelectBank(CYmControl* button, int32_t bank)
+{
+    if (IsBankButtonDragging(button)) {
+        SetBankButtonDragging(button, false);
+    } else if (CQ4470Host* host = GetHost()) {
+        host->SetSampleBank(std::clamp(bank, 0, 3));
+    }
+    RefreshAll();
+    UpdateTapSize();
+    UpdatePreview();
+}
+
+void CQ4470SampleLibrarianLayer::SetPlayMode(int32_t mode)
+{
+    CQ4470SampleData* sample = GetSample();
+    if (sample == nullptr) return;
+    sample->SetTempoMode(mode);
+    MarkModified();
+    UpdatePreviewParameters();
+    RefreshPlayMode();
+    RefreshTempo();
+    RefreshWaveGraph();
+    RefreshSlices();
+}
+
+void CQ4470SampleLibrarianLayer::SelectBeats(int32_t index)
+{
+    CQ4470SampleData* sample = GetSample();
+    if (sample == nullptr || !samplelibrarian::SelectBeats(*sample, index)) return;
+    UpdateTapSize();
+    MarkModified();
+    UpdatePreviewParameters();
+    RefreshTempo();
+    RefreshWaveGraph();
+}
+
+void CQ4470SampleLibrarianLayer::ToggleSlice(int32_t slice)
+{
+    CQ4470SampleData* sample = GetSample();
+    if (sample == nullptr) return;
+    const bool changed = samplelibrarian::ToggleSlice(*sample, slice);
+    // A refused switch-off still sets the button back on.
+    RefreshSlices();
+    if (!changed) return;
+    UpdatePreviewParameters();
+    MarkModified();
+}
+
+void CQ4470SampleLibrarianLayer::SetResetTrigger(bool on)
+{
+    CQ4470SampleData* sample = GetSample();
+    if (sample == nullptr) return;
+    StopEditing();
+    sample->SetFlagA(on ? 1 : 0);
+    MarkModified();
+    RefreshPlayMode();
+}
+
+void CQ4470SampleLibrarianLayer::SetGateTrigger(bool on)
+{
+    CQ4470SampleData* sample = GetSample();
+    if (sample == nullptr) return;
+    StopEditing();
+    sample->SetFlagB(on ? 1 : 0);
+    MarkModified();
+    RefreshPlayMode();
+}
+
+void CQ4470SampleLibrarianLayer::AfterTempoChange()
+{
+    MarkModified();
+    UpdatePreviewParameters();
+    RefreshTempo();
+    RefreshWaveGraph();
+}
+
+void CQ4470SampleLibrarianLayer::EnterTempoText(const char* text)
+{
+    CQ4470SampleData* sample = GetSample();
+    if (sample == nullptr) return;
+    if (samplelibrarian::EnterTempoText(*sample, text)) {
+        AfterTempoChange();
+    } else {
+        RefreshTempo();  // the field shows the tempo again, not the refused text
+    }
+}
+
+void CQ4470SampleLibrarianLayer::SetTempoValue(int value)
+{
+    CQ4470SampleData* sample = GetSample();
+    if (sample == nullptr) return;
+    StopEditing();
+    sample->SetTempo(value);
+    AfterTempoChange();
+}
+
+void CQ4470SampleLibrarianLayer::IncrementTempo()
+{
+    CQ4470SampleData* sample = GetSample();
+    if (sample == nullptr) return;
+    StopEditing();
+    StepTempo(*sample, 1.0);
+    AfterTempoChange();
+}
+
+void CQ4470SampleLibrarianLayer::DecrementTempo()
+{
+    CQ4470SampleData* sample = GetSample();
+    if (sample == nullptr) return;
+    StopEditing();
+    StepTempo(*sample, -1.0);
+    AfterTempoChange();
+}
+
+void CQ4470SampleLibrarianLayer::TapTempo()
+{
+    CQ4470SampleData* sample = GetSample();
+    if (!m_tapTempo.Tap() || sample == nullptr) return;
+    sample->SetTempo(m_tapTempo.GetBpm());
+    AfterTempoChange();
+}
+
+void CQ4470SampleLibrarianLayer::TogglePreview()
+{
+    CQ4470AudioEngine* engine = GetAudioEngine();
+    if (engine != nullptr) {
+        if (engine->IsPlaying()) {
+            engine->Stop();
+        } else {
+            UpdatePreview();
+            engine->Play();
+        }
+    }
+    RefreshPreviewButton();
+}
+
+void CQ4470SampleLibrarianLayer::AfterSampleReplaced()
+{
+    RefreshPlayMode();
+    RefreshTempo();
+    RefreshWaveGraph();
+    RefreshSlices();
+    UpdatePreview();
+    MarkModified();
+}
+
+void CQ4470SampleLibrarianLayer::ImportSample()
+{
+    CQ4470DialogFlag flag;
+    if (!flag.Begin()) return;
+    CQ4470Host* host = GetHost();
+    CQ4470SampleData* sample = GetSample();
+    if (host == nullptr || sample == nullptr) return;
+    host->SetBusy(true);
+    CQ4470ExternalSampleImporter importer(host->HasCompressedAudio());
+    if (importer.Open(sample, GetWindow()) == 2) {
+        MarkModified();
+        UpdateTapSize();
+        UpdatePreview();
+        RefreshPlayMode();
+        RefreshTempo();
+        RefreshWaveGraph();
+        RefreshSlices();
+    }
+    host->SetBusy(false);
+}
+
+int CQ4470SampleLibrarianLayer::TrackPopup(const char* listKey, int count, int x, int y)
+{
+    CYmStringTable* strings = GetYmStringTable();
+    CYmPopupMenu menu;
+    if (strings == nullptr || !menu.Create()) return -1;
+    for (int i = 0; i < count; ++i) {
+        const char* text = strings->GetString(listKey, i);
+        if (text == nullptr) break;
+        menu.AppendItem(i, text, 0);
+    }
+    return menu.Track(x, y, GetWindow());
+}
+
+void CQ4470SampleLibrarianLayer::ShowExportMenu()
+{
+    CQ4470DialogFlag flag;
+    if (!flag.Begin()) return;
+    CQ4470Host* host = GetHost();
+    CQ4470SampleData* sample = GetSample();
+    CYmControl* button = Control(kExportButton);
+    if (host == nullptr || sample == nullptr || button == nullptr || button->GetWidget() == nullptr) return;
+    const CVokRect& rect = button->GetWidget()->GetRect();
+    const int chosen = TrackPopup(kExportMenuKey, 3, GetRect().left + rect.left, GetRect().top + rect.top);
+    if (chosen < 0 || chosen > 2) return;
+    host->SetBusy(true);
+    std::unique_ptr<CQ4470SampleExporter> exporter;
+    switch (chosen) {
+    case 0: exporter = std::make_unique<CQ4470ZT5SampleExporter>(); break;
+    case 1: exporter = std::make_unique<CQ4470WaveExporter>(); break;
+    default: exporter = std::make_unique<CQ4470AiffExporter>(); break;
+    }
+    exporter->Export(sample, GetWindow());
+    host->SetBusy(false);
+}
+
+void CQ4470SampleLibrarianLayer::ReceiveSample()
+{
+    CQ4470DialogFlag flag;
+    if (!flag.Begin()) return;
+    CQ4470SampleData* sample = GetSample();
+    if (sample == nullptr) return;
+    StopPreview();
+    if (CYmMessageManager* messages = GetYmMessageManager()) {
+        HostMessage message;
+        InitYmMessage(message, CQ4470Host::kTransferStarting);
+        messages->SendMessageToAll(message, this);
+    }
+    if (sample->ReceiveFromDevice(GetBank())) MarkModified();
+    UpdateTapSize();
+    UpdatePreview();
+    RefreshPlayMode();
+    RefreshTempo();
+    RefreshWaveGraph();
+    RefreshSlices();
+}
+
+void CQ4470SampleLibrarianLayer::TransmitSample()
+{
+    CQ4470DialogFlag flag;
+    if (!flag.Begin()) return;
+    CQ4470Host* host = GetHost();
+    CQ4470SampleData* sample = GetSample();
+    if (host == nullptr || sample == nullptr) return;
+    CQ4470PreferencesData* preferences = host->GetPreferences();
+    if (preferences != nullptr && preferences->GetWarnBeforeTransmit()) {
+        CQ4470MessageBox box;
+        if (box.Show(kOverwriteSampleQuestion, CQ4470MessageBox::kStylePrompt, host->GetMainWindow()) != 2) return;
+    }
+    StopPreview();
+    if (CYmMessageManager* messages = GetYmMessageManager()) {
+        HostMessage message;
+        InitYmMessage(message, CQ4470Host::kTransferStarting);
+        messages->SendMessageToAll(message, this);
+    }
+    // The transfer may have converted the bank to 48 kHz.
+    if (sample->TransmitToDevice(GetBank())) UpdatePreview();
+}
+
+void CQ4470SampleLibrarianLayer::ShowWaveMenu(int x, int y)
+{
+    CQ4470DialogFlag flag;
+    if (!flag.Begin()) return;
+    CYmControl* wave = Control(kWaveGraph);
+    if (wave == nullptr || wave->GetWidget() == nullptr) return;
+    const CVokRect& rect = wave->GetWidget()->GetRect();
+    if (TrackPopup(kWaveMenuKey, 1, GetRect().left + rect.left + x, GetRect().top + rect.top + y) == 0) {
+        NormalizeSample();
+    }
+}
+
+void CQ4470SampleLibrarianLayer::NormalizeSample()
+{
+    CQ4470SampleData* sample = GetSample();
+    if (sample == nullptr) return;
+    sample->Normalize();
+    MarkModified();
+    UpdatePreview();
+    RefreshWaveGraph();
+}
+
+// --- Clipboard --------------------------------------------------------------------------------
+
+void CQ4470SampleLibrarianLayer::Copy()
+{
+    CQ4470SampleData* sample = GetSample();
+    const uint32_t format = SampleFormat();
+    if (sample == nullptr || format == 0) return;
+    std::vector<uint8_t> block(sample->GetClipboardSize());
+    if (!sample->GetClipboardBlock(block.data(), block.size(), GetBank())) return;
+    CVokClipboard clipboard;
+    if (!clipboard.Open()) return;
+    clipboard.SetData(format, block.data(), static_cast<uint32_t>(block.size()));
+    clipboard.Close();
+}
+
+void CQ4470SampleLibrarianLayer::Cut()
+{
+    CQ4470SampleData* sample = GetSample();
+    if (sample == nullptr || !MayRewriteBank()) return;
+    Copy();
+    sample->Reset();
+    AfterSampleReplaced();
+}
+
+void CQ4470SampleLibrarianLayer::Paste()
+{
+    CQ4470SampleData* sample = GetSample();
+    const uint32_t format = SampleFormat();
+    if (sample == nullptr || format == 0 || !MayRewriteBank()) return;
+    CVokClipboard clipboard;
+    if (!clipboard.Open()) return;
+    const uint32_t size = clipboard.GetDataSize(format);
+    std::vector<uint8_t> block(size);
+    const bool read = size > 0 && clipboard.GetData(format, block.data(), size);
+    clipboard.Close();
+    if (read && sample->SetClipboardBlock(block.data(), block.size())) AfterSampleReplaced();
+}
+
+void CQ4470SampleLibrarianLayer::Delete()
+{
+    CQ4470SampleData* sample = GetSample();
+    if (sample == nullptr || !MayRewriteBank()) return;
+    sample->Reset();
+    AfterSampleReplaced();
+}
+
+// --- Drags and drops --------------------------------------------------------------------------
+
+bool CQ4470SampleLibrarianLayer::OnControlDragStart(CYmControl* control, int x, int y)
+{
+    const int32_t bank = BankOfButton(control);
+    if (bank < 0) return false;
+    StartBankDrag(control, bank, x, y);
+    return true;
+}
+
+bool CQ4470SampleLibrarianLayer::StartBankDrag(CYmControl* button, int32_t bank, int x, int y)
+{
+    CQ4470AllData* document = GetDocument();
+    CQ4470SampleData* sample = document != nullptr ? document->GetSampleData(bank) : nullptr;
+    const uint32_t format = SampleFormat();
+    CVokControl* widget = button != nullptr ? button->GetWidget() : nullptr;
+    if (sample == nullptr || format == 0 || widget == nullptr) return false;
+    SetBankButtonDragging(button, true);
+    std::vector<uint8_t> block(sample->GetClipboardSize());
+    if (!sample->GetClipboardBlock(block.data(), block.size(), bank)) return false;
+    const CVokRect& rect = widget->GetRect();
+    CVokDragData data;
+    if (!data.Begin(rect.Width(), rect.Height())) return false;
+    if (CVokOffscreenContext* image = data.GetDragImage()) {
+        image->SetFillColor(0xFFFFFFFF);
+        image->FillRect(0, 0, rect.Width(), rect.Height());
+    }
+    data.AddItem(format, block.data(), static_cast<int32_t>(block.size()), -1);
+    m_draggedBank = bank;
+    data.DoDragDrop(-x, -y);
+    m_draggedBank = -1;
+    data.End();
+    return true;
+}
+
+int CQ4470SampleLibrarianLayer::FindSampleBlock(const CVokDragData* data) const
+{
+    const uint32_t format = SampleFormat();
+    if (data == nullptr || format == 0) return -1;
+    for (int i = 0; i < data->GetItemCount(); ++i) {
+        if (data->GetItemFormat(i) == format) return i;
+    }
+    return -1;
+}
+
+int CQ4470SampleLibrarianLayer::FindSampleFile(const CVokDragData* data) const
+{
+    if (data == nullptr) return -1;
+    CQ4470Host* host = GetHost();
+    const CQ4470ExternalSampleImporter importer(host != nullptr && host->HasCompressedAudio());
+    for (int i = 0; i < data->GetItemCount(); ++i) {
+        const CVokDragItem* item = data->GetItem(i);
+        if (item == nullptr || item->format != kFileListFormat || item->path[0] == '\0') continue;
+        if (importer.TypeOf(FileNameOfPath(item->path).c_str()) != CQ4470ExternalSampleImporter::kUnknown) return i;
+    }
+    return -1;
+}
+
+int CQ4470SampleLibrarianLayer::ClassifyDrop(CYmControl* control, const CVokDragData* data) const
+{
+    if (BankOfButton(control) < 0 || data == nullptr) return kDropNothing;
+    const uint32_t format = SampleFormat();
+    CQ4470Host* host = GetHost();
+    const CQ4470ExternalSampleImporter importer(host != nullptr && host->HasCompressedAudio());
+    for (int i = 0; i < data->GetItemCount(); ++i) {
+        const CVokDragItem* item = data->GetItem(i);
+        if (item == nullptr) continue;
+        if (format != 0 && item->format == format) return kDropSampleBlock;
+        if (item->format == kFileListFormat && item->path[0] != '\0' &&
+            importer.TypeOf(FileNameOfPath(item->path).c_str()) != CQ4470ExternalSampleImporter::kUnknown) {
+            return kDropSampleFile;
+        }
+    }
+    return kDropNothing;
+}
+
+bool CQ4470SampleLibrarianLayer::HasSampleFile(const CVokDragData* data) const
+{
+    return FindSampleFile(data) >= 0;
+}
+
+bool CQ4470SampleLibrarianLayer::OnDragEnter(CVokControl* widget, CVokDragData* data, int, int, uint32_t modifiers,
+                                             int* effect)
+{
+    switch (ClassifyDrop(ControlOfWidget(widget), data)) {
+    case kDropSampleBlock: *effect = (modifiers & 2) != 0 ? 2 : 1; return true;
+    case kDropSampleFile: *effect = 2; return true;
+    default: return false;
+    }
+}
+
+bool CQ4470SampleLibrarianLayer::OnDragOver(CVokControl* widget, CVokDragData* data, int x, int y, uint32_t modifiers,
+                                            int* effect)
+{
+    return OnDragEnter(widget, data, x, y, modifiers, effect);
+}
+
+bool CQ4470SampleLibrarianLayer::OnDrop(CVokControl* widget, CVokDragData* data, int, int, uint32_t modifiers,
+                                        int* effect)
+{
+    CYmControl* control = ControlOfWidget(widget);
+    const int32_t bank = BankOfButton(control);
+    switch (ClassifyDrop(control, data)) {
+    case kDropSampleFile:
+        QueueFileImport(bank, data);
+        *effect = 2;
+        return true;
+    case kDropSampleBlock:
+        if (ChooseBankDropAction(m_draggedBank >= 0, (modifiers & 2) != 0) == BankDropAction::kCopy) {
+            CopyDroppedSample(bank, data);
+            *effect = 2;
+        } else {
+            SwapDroppedSample(bank, data);
+            *effect = 1;
+        }
+        return true;
+    default: return false;
+    }
+}
+
+void CQ4470SampleLibrarianLayer::FinishDrop()
+{
+    RefreshAll();
+    UpdatePreview();
+}
+
+void CQ4470SampleLibrarianLayer::CopyDroppedSample(int32_t bank, const CVokDragData* data)
+{
+    CQ4470AllData* document = GetDocument();
+    const CVokDragItem* item = data != nullptr ? data->GetItem(FindSampleBlock(data)) : nullptr;
+    if (document != nullptr && item != nullptr && MayRewriteBank() &&
+        CopyBlockIntoBank(*document, bank, item->data, static_cast<size_t>(item->size))) {
+        MarkModified();
+        if (CQ4470Host* host = GetHost()) host->SetSampleBank(bank);
+        UpdateTapSize();
+    }
+    FinishDrop();
+}
+
+void CQ4470SampleLibrarianLayer::SwapDroppedSample(int32_t bank, const CVokDragData* data)
+{
+    CQ4470AllData* document = GetDocument();
+    const CVokDragItem* item = data != nullptr ? data->GetItem(FindSampleBlock(data)) : nullptr;
+    if (document != nullptr && item != nullptr && MayRewriteBank() &&
+        SwapBlockIntoBank(*document, bank, item->data, static_cast<size_t>(item->size))) {
+        MarkModified();
+        if (CQ4470Host* host = GetHost()) host->SetSampleBank(bank);
+        UpdateTapSize();
+    }
+    FinishDrop();
+}
+
+bool CQ4470SampleLibrarianLayer::QueueFileImport(int32_t bank, const CVokDragData* data)
+{
+    const CVokDragItem* item = data != nullptr ? data->GetItem(FindSampleFile(data)) : nullptr;
+    if (item == nullptr) return false;
+    m_importPath = item->path;
+    m_importPending = true;
+    if (CYmMessageManager* messages = GetYmMessageManager()) {
+        HostMessage message;
+        InitYmMessage(message, CQ4470Host::kFileDropped, 1, bank);
+        messages->SendMessageToAll(message, this);
+    }
+    return true;
+}
+
+void CQ4470SampleLibrarianLayer::ImportDroppedFile(int32_t bank)
+{
+    CQ4470DialogFlag flag;
+    if (!flag.Begin() || IsHostBusy() || !m_importPending) return;
+    CQ4470Host* host = GetHost();
+    CQ4470AllData* document = GetDocument();
+    CQ4470SampleData* sample = document != nullptr ? document->GetSampleData(bank) : nullptr;
+    const std::string path = m_importPath;
+    m_importPending = false;
+    if (host == nullptr || sample == nullptr) return;
+    host->SetBusy(true);
+    CQ4470ExternalSampleImporter importer(host->HasCompressedAudio());
+    const int result = importer.OpenPath(sample, path.c_str());
+    host->SetBusy(false);
+    if (result != 2) return;
+    MarkModified();
+    host->SetSampleBank(std::clamp(bank, 0, 3));
+    UpdateTapSize();
+    RefreshAll();
+    UpdatePreview();
+}
+
+bool CQ4470SampleLibrarianLayer::OnDragEnter(CVokDragSource*, CVokDragData* data, int, int, uint32_t, int* effect)
+{
+    if (!HasSampleFile(data)) return false;
+    *effect = 2;
+    return true;
+}
+
+bool CQ4470SampleLibrarianLayer::OnDragOver(CVokDragSource* source, CVokDragData* data, int x, int y,
+                                            uint32_t modifiers, int* effect)
+{
+    return OnDragEnter(source, data, x, y, modifiers, effect);
+}
+
+bool CQ4470SampleLibrarianLayer::OnDrop(CVokDragSource*, CVokDragData* data, int, int, uint32_t, int* effect)
+{
+    if (!HasSampleFile(data)) return false;
+    QueueFileImport(GetBank(), data);
+    *effect = 2;
+    return true;
+}
+
+// --- Building (the table of SampleLibrarianControls.h, one factory per kind) -------------------
+
+namespace {
+
+template <size_t N>
+void CopyName(char (&field)[N], const char* name)
+{
+    if (name != nullptr) std::strncpy(field, name, N - 1);
+}
+
+}  // namespace
+
+bool CQ4470SampleLibrarianLayer::BuildControls()
+{
+    int32_t id = 0;
+    std::array<ControlBinding, kControlCount> bindings;
+    for (size_t i = 0; i < kControls.size(); ++i) bindings[i] = BindingOf(kControls[i]);
+
+    const ControlSpec& tempo = kControls[0];
+    Q4470EditTextDescriptor field;
+    field.x = field.backgroundX = tempo.x;
+    field.y = field.backgroundY = tempo.y;
+    field.width = tempo.width;
+    field.height = tempo.height;
+    CopyName(field.fontName, tempo.bitmap);
+    field.characters = kTempoCharacters;
+    field.minimum = kTempoMinimum;
+    field.maximum = kTempoMaximum;
+    field.textColour = kTempoTextColour;
+    field.centred = 1;
+    if (!AddQ4470EditTexts(&field, &bindings[0], 1, &id, nullptr)) return false;
+
+    std::array<ButtonDescriptor, kButtonCount> buttons;
+    for (int i = 0; i < kButtonCount; ++i) {
+        const ControlSpec& spec = kControls[static_cast<size_t>(kFirstButton + i)];
+        ButtonDescriptor& record = buttons[static_cast<size_t>(i)];
+        record.x = record.backgroundX = spec.x;
+        record.y = record.backgroundY = spec.y;
+        CopyName(record.bitmapName, spec.bitmap);
+        record.states = spec.states;
+    }
+    if (!AddQ4470Buttons(buttons.data(), &bindings[kFirstButton], kButtonCount, &id, nullptr)) return false;
+
+    std::array<VuMeterDescriptor, 2> meters;
+    for (int i = 0; i < 2; ++i) {
+        const ControlSpec& spec = kControls[static_cast<size_t>(kFirstMeter + i)];
+        VuMeterDescriptor& record = meters[static_cast<size_t>(i)];
+        record.x = record.backgroundX = spec.x;
+        record.y = record.backgroundY = spec.y;
+        CopyName(record.bitmapName, spec.bitmap);
+        record.minimum = kMeterMinimumDb;
+        record.maximum = kMeterMaximumDb;
+        record.direct = 1;
+        record.decay = kMeterDecayDbPerSecond;
+        record.peakHold = kMeterPeakHoldMs;
+    }
+    if (!AddHorizontalVuMeters(meters.data(), &bindings[kFirstMeter], 2, &id, nullptr)) return false;
+
+    const ControlSpec& waveSpec = kControls[kFirstWaveGraph];
+    WaveGraphDescriptor wave;
+    wave.x = wave.backgroundX = waveSpec.x;
+    wave.y = wave.backgroundY = waveSpec.y;
+    wave.width = waveSpec.width;
+    wave.height = waveSpec.height;
+    wave.waveColour = kWaveColour;
+    if (!AddQ4470WaveGraphs(&wave, &bindings[kFirstWaveGraph], 1, &id, nullptr)) return false;
+
+    std::array<Q4470CheckBoxDescriptor, 2> boxes;
+    const char* labels[2] = {kResetLabel, kGateLabel};
+    for (int i = 0; i < 2; ++i) {
+        const ControlSpec& spec = kControls[static_cast<size_t>(kFirstCheckBox + i)];
+        Q4470CheckBoxDescriptor& record = boxes[static_cast<size_t>(i)];
+        record.x = record.backgroundX = spec.x;
+        record.y = record.backgroundY = spec.y;
+        record.width = spec.width;
+        record.height = spec.height;
+        CopyName(record.labelFontName, kCheckBoxFont);
+        CopyName(record.buttonBitmapName, spec.bitmap);
+        record.labelMaximumLength = kCheckBoxLabelLength;
+        CopyName(record.label, labels[i]);
+    }
+    return AddQ4470CheckBoxes(boxes.data(), &bindings[kFirstCheckBox], 2, &id, nullptr);
+}
+
+bool CQ4470SampleLibrarianLayer::IsBankButtonDragging(const CYmControl* button)
+{
+    const auto* bank = dynamic_cast<const CQ4470Button*>(button);
+    return bank != nullptr && bank->IsDragging();
+}
+
+void CQ4470SampleLibrarianLayer::SetBankButtonDragging(CYmControl* button, bool dragging)
+{
+    if (auto* bank = dynamic_cast<CQ4470Button*>(button)) bank->SetDragging(dragging);
+}

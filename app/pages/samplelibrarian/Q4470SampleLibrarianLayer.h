@@ -1,0 +1,172 @@
+#pragma once
+
+#include "app/host/Q4470HostListener.h"
+#include "app/layers/Q4470LayerBase.h"
+#include "app/pages/samplelibrarian/TempoAutoRepeat.h"
+#include "device/taptempo/Q4470TapTempoQueue.h"
+
+#include <cstdint>
+#include <string>
+
+class CQ4470AllData;
+class CQ4470SampleData;
+class CVokDragData;
+
+// Page 0 of the main window: the editor of the unit's four sample banks. It shows the host's
+// bank (its waveform, loop or one-shot, tempo, beats, slices and trigger types), imports,
+// exports, receives and transmits it, previews it with two level meters, taps the tempo, moves
+// banks through the clipboard and by dragging one bank button onto another (also between two
+// editors), and imports audio and sample files dropped on it once the drag has ended.
+//
+// Every edit marks the document modified and hands the bank, or only its parameters, to the
+// preview renderer. Cut, Paste, Clear and drops do nothing while the host is busy (a transfer
+// or a file operation reads the bank).
+class CQ4470SampleLibrarianLayer : public CQ4470LayerBase, public CQ4470HostListener {
+public:
+    static constexpr const char* kObjectName = "CQ4470SampleLibrarianLayer";
+    static constexpr int32_t kPageId = 0;
+    static constexpr const char* kClipboardKey = "SampleData";
+    static constexpr const char* kExportMenuKey = "IF-ExportButtonMenu";
+    static constexpr const char* kWaveMenuKey = "WE-Normalize";
+    static constexpr uint32_t kOverwriteSampleQuestion = 29;
+    static constexpr uint32_t kFileListFormat = 15;
+
+    // What a drag over a bank button carries: nothing usable, a sample block, a sample file.
+    enum DropKind : int { kDropNothing = 0, kDropSampleBlock = 1, kDropSampleFile = 2 };
+
+    CQ4470SampleLibrarianLayer();
+    ~CQ4470SampleLibrarianLayer() override;
+
+    // The page at its place in the main container, over the document of that data-set id.
+    bool Create(int x, int y, int width, int height, CYmWindowBase* window, int32_t dataSetId);
+
+    // --- Layer ----------------------------------------------------------------------------
+    bool OnCreate() override;
+    // Level meters and the tempo arrows' auto-repeat, then the layer's own tick.
+    void Tick(uint32_t elapsedMilliseconds) override;
+    void OnYmAddLayer(bool recompose) override;
+    void OnButtonClicked(CYmControl* control) override;
+    bool OnControlDragStart(CYmControl* control, int x, int y) override;
+
+    // Drags over the page's empty area: sample files import into the host's bank.
+    bool OnDragEnter(CVokDragSource* source, CVokDragData* data, int x, int y, uint32_t modifiers, int* effect) override;
+    bool OnDragOver(CVokDragSource* source, CVokDragData* data, int x, int y, uint32_t modifiers, int* effect) override;
+    bool OnDrop(CVokDragSource* source, CVokDragData* data, int x, int y, uint32_t modifiers, int* effect) override;
+
+    // --- Control-listener face ------------------------------------------------------------
+    void OnValueChange(CVokControl* widget, int value) override;
+    void OnTextEnter(CVokControl* widget, const char* text) override;
+    bool OnMouseLDown(CVokControl* widget, int x, int y, uint32_t modifiers) override;
+    bool OnMouseRDown(CVokControl* widget, int x, int y, uint32_t modifiers) override;
+    bool OnDragEnter(CVokControl* widget, CVokDragData* data, int x, int y, uint32_t modifiers, int* effect) override;
+    bool OnDragOver(CVokControl* widget, CVokDragData* data, int x, int y, uint32_t modifiers, int* effect) override;
+    bool OnDrop(CVokControl* widget, CVokDragData* data, int x, int y, uint32_t modifiers, int* effect) override;
+
+    // --- Message face: 0 and 1 reread everything, 6 imports a dropped file, 7 stops the preview.
+    bool OnYmMessage(CYmMessageManager* manager, HostMessage message, CYmMessageManagerListener* sender) override;
+
+    // --- Host-listener face ---------------------------------------------------------------
+    void OnPageChanged(int32_t page) override;
+    void OnPreviewFinished() override;
+    void OnPreviewLooped() override;
+    void Cut() override;
+    void Copy() override;
+    void Paste() override;
+    void Delete() override;
+    int32_t GetPageId() override { return kPageId; }
+
+    // --- Commands -------------------------------------------------------------------------
+    void SelectBank(CYmControl* button, int32_t bank);
+    void SetPlayMode(int32_t mode);
+    void SelectBeats(int32_t index);
+    void ToggleSlice(int32_t slice);
+    void SetResetTrigger(bool on);
+    void SetGateTrigger(bool on);
+    void EnterTempoText(const char* text);
+    void SetTempoValue(int value);
+    void IncrementTempo();
+    void DecrementTempo();
+    void TapTempo();
+    void TogglePreview();
+    void ImportSample();
+    void ShowExportMenu();
+    void ReceiveSample();
+    void TransmitSample();
+    // The point is in the waveform's coordinates.
+    void ShowWaveMenu(int x, int y);
+    void NormalizeSample();
+    // Drags the bank out of its button (pressed at x, y); true once the drag has ended.
+    bool StartBankDrag(CYmControl* button, int32_t bank, int x, int y);
+    int ClassifyDrop(CYmControl* control, const CVokDragData* data) const;
+    bool HasSampleFile(const CVokDragData* data) const;
+    // The drop's "ZT5S" block into bank k (a copy), or swapped with the bank it came from.
+    void CopyDroppedSample(int32_t bank, const CVokDragData* data);
+    void SwapDroppedSample(int32_t bank, const CVokDragData* data);
+    // Remembers the first sample file of the drop and asks for its import into the bank once
+    // the drag has ended (message 6).
+    bool QueueFileImport(int32_t bank, const CVokDragData* data);
+    void ImportDroppedFile(int32_t bank);
+
+    // --- Refreshes (read the sample, set the controls; change no data) ---------------------
+    void RefreshBankButtons();
+    void RefreshPlayMode();
+    void RefreshTempo();
+    void RefreshWaveGraph();
+    void RefreshSlices();
+    void RefreshPreviewButton();
+    // Bank buttons (when asked), play mode, tempo, waveform and slices.
+    void RefreshAll(bool bankButtons = true);
+    void StopPreview();
+
+    const CQ4470TapTempoQueue& GetTapTempo() const { return m_tapTempo; }
+    bool IsImportPending() const { return m_importPending; }
+    const std::string& GetImportPath() const { return m_importPath; }
+
+private:
+    CQ4470AllData* GetDocument() const;
+    // The host's bank in the document, or null.
+    CQ4470SampleData* GetSample() const;
+    int32_t GetBank() const;
+    bool IsHostBusy() const;
+    uint32_t SampleFormat() const;
+
+    bool BuildControls();
+    CYmControl* Control(const char* name) const;
+    void SetControlValue(const char* name, int value, bool redraw);
+    void SetControlEnabled(const char* name, bool enabled);
+
+    void MarkModified();
+    void UpdateTapSize();
+    void UpdatePreview();
+    void UpdatePreviewParameters();
+    // After any tempo change: marked modified, the preview's parameters, tempo and waveform.
+    void AfterTempoChange();
+    // After the bank's audio changed (paste, cut, clear, import): the four refreshes, the
+    // preview and the modified mark.
+    void AfterSampleReplaced();
+    void UpdateMeters();
+    void RepeatTempoArrows(uint32_t elapsedMilliseconds);
+    // Ends a drop: the page shows the document again and the preview has the host's bank.
+    void FinishDrop();
+    // The index of the first item of the "ZT5S" format, or -1.
+    int FindSampleBlock(const CVokDragData* data) const;
+    // The index of the first file item with a sample-import type, or -1.
+    int FindSampleFile(const CVokDragData* data) const;
+    // Clipboard and drop commands that rewrite a bank do nothing while a transfer or file
+    // operation runs.
+    bool MayRewriteBank() const;
+    // The bank a button stands for, or -1 when it is no bank button.
+    static int32_t BankOfButton(const CYmControl* control);
+    // The bank button's dragging flag: set while a drag runs from it, so the click report
+    // that follows the drag does not select the bank.
+    static bool IsBankButtonDragging(const CYmControl* button);
+    static void SetBankButtonDragging(CYmControl* button, bool dragging);
+    int TrackPopup(const char* listKey, int count, int x, int y);
+
+    CQ4470TapTempoQueue m_tapTempo;
+    CQ4470TempoAutoRepeat m_tempoRepeat;
+    bool m_importPending = false;
+    std::string m_importPath;  // held whole, whatever its length
+    // The bank whose drag this page runs, -1 when none: drops from anywhere else copy.
+    int32_t m_draggedBank = -1;
+};
