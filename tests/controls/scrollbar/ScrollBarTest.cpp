@@ -117,6 +117,19 @@ TEST_F(ScrollBar, TrackPagesAndTheThumbDragsToTheMaximum)
     EXPECT_EQ(reports.Values().back(), 100);
 }
 
+TEST_F(ScrollBar, AThumbWithoutFreeTrackRequestsTheMinimum)
+{
+    VokScrollBarParameters p = Vertical(0, 100, 1000);
+    p.height = 2 * 10 + 8;  // the track is as long as the shortest thumb
+    Create(bar, p);
+    bar.SetValue(50, true);
+    EXPECT_EQ(bar.GetFreeTrack(), 0);
+    Input().MouseDown(MouseButton::kLeft, 105, 10 + 10 + 4);
+    Input().MouseMove(105, 10 + 10 + 40);
+    Input().MouseUp(MouseButton::kLeft, 105, 10 + 10 + 40);
+    EXPECT_EQ(reports.Values(), std::vector<int>{0});
+}
+
 TEST_F(ScrollBar, TheEditorBarScrollsDownWhenTheWheelTurnsTowardsTheUser)
 {
     CYmControlScrollBar editor;
