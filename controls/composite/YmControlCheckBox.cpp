@@ -1,6 +1,7 @@
 #include "controls/composite/YmControlCheckBox.h"
 
 #include "controls/button/YmControlButton.h"
+#include "controls/composite/RecordName.h"
 #include "controls/text/YmControlStaticText.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ bool CYmControlCheckBox::Create(const CheckBoxDescriptor* layout, CVokWindowLaye
     button.y = d.y + d.buttonY;
     button.backgroundX = d.backgroundX + d.buttonX;
     button.backgroundY = d.backgroundY + d.buttonY;
-    std::memcpy(button.bitmapName, d.buttonBitmapName, sizeof button.bitmapName);
+    CopyRecordName(button.bitmapName, d.buttonBitmapName);
     button.bitmap = d.buttonBitmap;
     button.background = d.background;
     button.states = 2;
@@ -61,7 +62,7 @@ bool CYmControlCheckBox::Create(const CheckBoxDescriptor* layout, CVokWindowLaye
     label.backgroundY = d.backgroundY + d.labelY;
     label.width = d.width - d.labelX;
     label.height = d.height;
-    std::memcpy(label.fontName, d.labelFontName, sizeof label.fontName);
+    CopyRecordName(label.fontName, d.labelFontName);
     label.glyphs = d.labelGlyphs;
     label.background = d.background;
     label.maximumLength = d.labelMaximumLength;

@@ -1,6 +1,7 @@
 #include "controls/composite/YmControlPopupParameter.h"
 
 #include "controls/button/YmControlButton.h"
+#include "controls/composite/RecordName.h"
 #include "controls/text/YmControlStaticText.h"
 #include "framework/YmStringTable.h"
 #include "framework/YmStringTableSingleton.h"
@@ -55,7 +56,7 @@ bool CYmControlPopupParameter::Create(const PopupParameterDescriptor* layout, CV
     text.backgroundY = d.backgroundY + d.textY;
     text.width = d.buttonX - d.textX;
     text.height = d.height;
-    std::memcpy(text.fontName, d.fontName, sizeof text.fontName);
+    CopyRecordName(text.fontName, d.fontName);
     text.glyphs = d.textGlyphs;
     text.background = d.background;
     text.maximumLength = d.textMaximumLength;
@@ -68,7 +69,7 @@ bool CYmControlPopupParameter::Create(const PopupParameterDescriptor* layout, CV
     button.y = d.y + d.buttonY;
     button.backgroundX = d.backgroundX + d.buttonX;
     button.backgroundY = d.backgroundY + d.buttonY;
-    std::memcpy(button.bitmapName, d.buttonBitmapName, sizeof button.bitmapName);
+    CopyRecordName(button.bitmapName, d.buttonBitmapName);
     button.bitmap = d.buttonBitmap;
     button.background = d.background;
     button.states = 1;

@@ -1,5 +1,6 @@
 #include "controls/composite/YmControlValueKnob.h"
 
+#include "controls/composite/RecordName.h"
 #include "controls/knob/YmControlKnob.h"
 #include "controls/text/YmControlEditText.h"
 
@@ -9,13 +10,6 @@
 namespace {
 
 constexpr int kTextSize = 64;
-
-template <size_t N>
-void CopyName(char (&to)[N], const char (&from)[N])
-{
-    std::memcpy(to, from, N);
-    to[N - 1] = '\0';
-}
 
 }  // namespace
 
@@ -57,9 +51,7 @@ bool CYmControlValueKnob::Create(const ValueKnobDescriptor* layout, CVokWindowLa
     knob.y = d.y + d.knobY;
     knob.backgroundX = d.backgroundX + d.knobX;
     knob.backgroundY = d.backgroundY + d.knobY;
-    static_assert(sizeof knob.bitmapName == sizeof d.knobBitmapName);
-    std::memcpy(knob.bitmapName, d.knobBitmapName, sizeof knob.bitmapName);
-    knob.bitmapName[sizeof knob.bitmapName - 1] = '\0';
+    CopyRecordName(knob.bitmapName, d.knobBitmapName);
     knob.bitmap = d.knobBitmap;
     knob.background = d.background;
     knob.frames = d.frames;
@@ -71,8 +63,8 @@ bool CYmControlValueKnob::Create(const ValueKnobDescriptor* layout, CVokWindowLa
     edit.y = d.y + d.editY;
     edit.backgroundX = d.backgroundX + d.editX;
     edit.backgroundY = d.backgroundY + d.editY;
-    CopyName(edit.fontName, d.fontName);
-    CopyName(edit.secondBitmapName, d.secondBitmapName);
+    CopyRecordName(edit.fontName, d.fontName);
+    CopyRecordName(edit.secondBitmapName, d.secondBitmapName);
     edit.glyphs = d.glyphBitmap;
     edit.secondBitmap = d.secondBitmap;
     edit.background = d.background;

@@ -1,6 +1,7 @@
 #include "controls/composite/YmControlValueParameter.h"
 
 #include "controls/button/YmControlButton.h"
+#include "controls/composite/RecordName.h"
 #include "controls/text/YmControlEditText.h"
 #include "platform/window/VokMouse.h"
 
@@ -10,14 +11,6 @@
 namespace {
 
 constexpr int kTextSize = 64;
-
-template <size_t N>
-void CopyName(char (&to)[N], const char* from, size_t capacity)
-{
-    std::memset(to, 0, N);
-    std::memcpy(to, from, std::min(N, capacity));
-    to[N - 1] = '\0';
-}
 
 bool CaptureHeldBy(const CVokControl* control)
 {
@@ -67,7 +60,7 @@ bool CYmControlValueParameter::Create(const ValueParameterDescriptor* layout, CV
     increment.y = d.y + d.incrementY;
     increment.backgroundX = d.backgroundX + d.incrementX;
     increment.backgroundY = d.backgroundY + d.incrementY;
-    CopyName(increment.bitmapName, d.incrementBitmapName, sizeof d.incrementBitmapName);
+    CopyRecordName(increment.bitmapName, d.incrementBitmapName);
     increment.bitmap = d.incrementBitmap;
     increment.background = d.background;
     increment.states = 1;
@@ -76,7 +69,7 @@ bool CYmControlValueParameter::Create(const ValueParameterDescriptor* layout, CV
     decrement.y = d.y + d.decrementY;
     decrement.backgroundX = d.backgroundX + d.decrementX;
     decrement.backgroundY = d.backgroundY + d.decrementY;
-    CopyName(decrement.bitmapName, d.decrementBitmapName, sizeof d.decrementBitmapName);
+    CopyRecordName(decrement.bitmapName, d.decrementBitmapName);
     decrement.bitmap = d.decrementBitmap;
 
     EditTextDescriptor edit;
@@ -86,8 +79,8 @@ bool CYmControlValueParameter::Create(const ValueParameterDescriptor* layout, CV
     edit.backgroundY = d.backgroundY + d.editY;
     edit.width = d.editWidth;
     edit.height = d.editHeight;
-    CopyName(edit.fontName, d.fontName, sizeof d.fontName);
-    CopyName(edit.secondBitmapName, d.secondBitmapName, sizeof d.secondBitmapName);
+    CopyRecordName(edit.fontName, d.fontName);
+    CopyRecordName(edit.secondBitmapName, d.secondBitmapName);
     edit.glyphs = d.glyphBitmap;
     edit.secondBitmap = d.secondBitmap;
     edit.background = d.background;

@@ -1,5 +1,7 @@
 #include "controls/variants/Q4470CheckBox.h"
 
+#include "controls/composite/RecordName.h"
+
 #include <cstring>
 
 bool CQ4470CheckBox::Create(const Q4470CheckBoxDescriptor* layout, CVokWindowLayer* layer, int32_t id,
@@ -13,8 +15,8 @@ bool CQ4470CheckBox::Create(const Q4470CheckBoxDescriptor* layout, CVokWindowLay
     base.backgroundY = layout->backgroundY;
     base.width = layout->width;
     base.height = layout->height;
-    std::memcpy(base.buttonBitmapName, layout->buttonBitmapName, sizeof base.buttonBitmapName);
-    std::memcpy(base.labelFontName, layout->labelFontName, sizeof base.labelFontName);
+    CopyRecordName(base.buttonBitmapName, layout->buttonBitmapName);
+    CopyRecordName(base.labelFontName, layout->labelFontName);
     base.buttonBitmap = nullptr;
     base.labelGlyphs = nullptr;
     base.background = layout->background;
@@ -26,7 +28,6 @@ bool CQ4470CheckBox::Create(const Q4470CheckBoxDescriptor* layout, CVokWindowLay
     base.proportional = 1;
     base.font = nullptr;
     base.textColour = 0xFFFFFFFF;
-    std::memcpy(base.label, layout->label, sizeof base.label);
-    base.label[sizeof base.label - 1] = '\0';
+    CopyRecordName(base.label, layout->label);
     return CYmControlCheckBox::Create(&base, layer, id, userValue, binding);
 }

@@ -1,5 +1,6 @@
 #include "controls/variants/Q4470ControlValueParameter.h"
 
+#include "controls/composite/RecordName.h"
 #include "controls/text/YmControlEditText.h"
 #include "controls/variants/Q4470EditText.h"
 #include "framework/YmFontManager.h"
@@ -10,14 +11,6 @@
 #include <cstring>
 
 namespace {
-
-template <size_t N>
-void CopyName(char (&to)[N], const char* from, size_t capacity)
-{
-    std::memset(to, 0, N);
-    std::memcpy(to, from, capacity < N ? capacity : N);
-    to[N - 1] = '\0';
-}
 
 template <size_t N>
 CVokBmp* StripByName(const char (&name)[N])
@@ -72,7 +65,7 @@ bool CQ4470ControlValueParameter::Create(const Q4470ValueParameterDescriptor* la
     base.decrementBitmap = decrement;
     base.editWidth = layout->editWidth;
     base.editHeight = layout->editHeight;
-    CopyName(base.fontName, layout->fontName, sizeof layout->fontName);
+    CopyRecordName(base.fontName, layout->fontName);
     base.background = layout->background;
     base.characters = layout->characters;
     base.minimum = layout->minimum;
@@ -98,7 +91,7 @@ CYmControlEditText* CQ4470ControlValueParameter::MakeEditText(const EditTextDesc
     own.backgroundY = layout.backgroundY;
     own.width = layout.width;
     own.height = layout.height;
-    CopyName(own.fontName, layout.fontName, sizeof layout.fontName);
+    CopyRecordName(own.fontName, layout.fontName);
     own.background = layout.background;
     own.characters = layout.characters;
     own.minimum = layout.minimum;

@@ -1,5 +1,6 @@
 #include "controls/variants/Q4470EditText.h"
 
+#include "controls/composite/RecordName.h"
 #include "platform/graphics/VokDrawContext.h"
 
 #include <algorithm>
@@ -17,8 +18,7 @@ bool CQ4470EditText::Create(const Q4470EditTextDescriptor* layout, int32_t id, i
     base.backgroundY = layout->backgroundY;
     base.width = layout->width;
     base.height = layout->height;
-    std::memcpy(base.fontName, layout->fontName, sizeof base.fontName);
-    base.fontName[sizeof base.fontName - 1] = '\0';
+    CopyRecordName(base.fontName, layout->fontName);
     base.glyphs = nullptr;
     base.secondBitmap = nullptr;
     base.background = layout->background;

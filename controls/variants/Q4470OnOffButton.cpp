@@ -1,5 +1,7 @@
 #include "controls/variants/Q4470OnOffButton.h"
 
+#include "controls/composite/RecordName.h"
+
 #include <cstring>
 
 bool CQ4470OnOffButton::Create(const Q4470OnOffButtonDescriptor* layout, int32_t id, int32_t userValue,
@@ -11,8 +13,7 @@ bool CQ4470OnOffButton::Create(const Q4470OnOffButtonDescriptor* layout, int32_t
     base.y = layout->y;
     base.backgroundX = layout->backgroundX;
     base.backgroundY = layout->backgroundY;
-    std::memcpy(base.bitmapName, layout->bitmapName, sizeof base.bitmapName);
-    base.bitmapName[sizeof base.bitmapName - 1] = '\0';
+    CopyRecordName(base.bitmapName, layout->bitmapName);
     base.bitmap = nullptr;
     base.background = layout->background;
     base.states = 2;

@@ -1,5 +1,6 @@
 #include "controls/variants/Q4470PopupParameter.h"
 
+#include "controls/composite/RecordName.h"
 #include "controls/text/YmControlStaticText.h"
 #include "controls/variants/Q4470StaticText.h"
 #include "framework/YmFontManager.h"
@@ -43,14 +44,12 @@ bool CQ4470PopupParameter::Create(const Q4470PopupParameterDescriptor* layout, C
     base.textY = 0;
     base.buttonX = g.buttonX;
     base.buttonY = 0;
-    std::memcpy(base.fontName, layout->fontName, sizeof base.fontName);
-    base.fontName[sizeof base.fontName - 1] = '\0';
+    CopyRecordName(base.fontName, layout->fontName);
     base.buttonBitmap = button;
     base.background = layout->background;
     base.textMaximumLength = layout->textMaximumLength;
     base.maximum = layout->maximum;
-    std::memcpy(base.listKey, layout->listKey, sizeof base.listKey);
-    base.listKey[sizeof base.listKey - 1] = '\0';
+    CopyRecordName(base.listKey, layout->listKey);
     base.proportional = 1;
     base.font = font;
     base.textColour = 0xFFFFFFFF;
@@ -67,7 +66,7 @@ CYmControlStaticText* CQ4470PopupParameter::MakeValueText(const StaticTextDescri
     own.backgroundY = layout.backgroundY;
     own.width = layout.width - kGap;
     own.height = layout.height;
-    std::memcpy(own.fontName, layout.fontName, sizeof own.fontName);
+    CopyRecordName(own.fontName, layout.fontName);
     own.background = layout.background;
     own.maximumLength = layout.maximumLength;
     own.textColour = layout.textColour;

@@ -1,5 +1,6 @@
 #include "controls/variants/Q4470StaticText.h"
 
+#include "controls/composite/RecordName.h"
 #include "platform/graphics/VokDrawContext.h"
 
 #include <cstring>
@@ -15,8 +16,7 @@ bool CQ4470StaticText::Create(const Q4470StaticTextDescriptor* layout, int32_t i
     base.backgroundY = layout->backgroundY;
     base.width = layout->width;
     base.height = layout->height;
-    std::memcpy(base.fontName, layout->fontName, sizeof base.fontName);
-    base.fontName[sizeof base.fontName - 1] = '\0';
+    CopyRecordName(base.fontName, layout->fontName);
     base.glyphs = nullptr;
     base.background = layout->background;
     base.maximumLength = layout->maximumLength;

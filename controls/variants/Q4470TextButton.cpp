@@ -1,5 +1,6 @@
 #include "controls/variants/Q4470TextButton.h"
 
+#include "controls/composite/RecordName.h"
 #include "framework/YmFontManager.h"
 #include "platform/graphics/VokBmpFontInfo.h"
 #include "platform/graphics/VokDrawContext.h"
@@ -21,8 +22,7 @@ bool CQ4470TextButton::Create(const Q4470TextButtonDescriptor* layout, int32_t i
     base.y = layout->y;
     base.backgroundX = layout->backgroundX;
     base.backgroundY = layout->backgroundY;
-    std::memcpy(base.bitmapName, layout->buttonBitmapName, sizeof base.bitmapName);
-    base.bitmapName[sizeof base.bitmapName - 1] = '\0';
+    CopyRecordName(base.bitmapName, layout->buttonBitmapName);
     base.background = layout->background;
     base.states = 2;
     if (!CYmControlButton::Create(&base, id, userValue, binding)) return false;
