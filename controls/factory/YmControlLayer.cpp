@@ -50,7 +50,7 @@ enum class WithLayer { kNo, kYes };
 template <typename Control>
 void Install(CYmControlLayer& layer, Control* control)
 {
-    layer.CYmWindowLayer::AddControl(control, false);
+    layer.AddControl(static_cast<CYmControl*>(control), false);
     static_cast<CVokControl*>(control)->SetTakesKeyFocusOnClick(true);
     static_cast<CYmControl*>(control)->SetListener(static_cast<CVokControlListener*>(&layer));
     static_cast<CVokControl*>(control)->Show(false);
