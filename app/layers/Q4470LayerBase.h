@@ -1,22 +1,22 @@
 #pragma once
 
+#include "controls/button/YmControlButton.h"
 #include "controls/factory/YmControlLayer.h"
+#include "controls/text/YmControlStaticText.h"
+#include "controls/variants/Q4470CheckBox.h"
+#include "controls/variants/Q4470ControlValueParameter.h"
+#include "controls/variants/Q4470EditText.h"
+#include "controls/variants/Q4470OnOffButton.h"
+#include "controls/variants/Q4470PopupParameter.h"
+#include "controls/variants/Q4470StaticText.h"
+#include "controls/variants/Q4470TextButton.h"
+#include "controls/wave/YmControlWaveGraph.h"
 #include "framework/ControlBinding.h"
 
 #include <cstdint>
 
 class CQ4470HostListener;
 class CVokBmp;
-struct ButtonDescriptor;
-struct Q4470CheckBoxDescriptor;
-struct Q4470EditTextDescriptor;
-struct Q4470OnOffButtonDescriptor;
-struct Q4470PopupParameterDescriptor;
-struct Q4470StaticTextDescriptor;
-struct Q4470TextButtonDescriptor;
-struct Q4470ValueParameterDescriptor;
-struct StaticTextDescriptor;
-struct WaveGraphDescriptor;
 
 // The base of every page layer of the editor (tool bar, pages, the Global and Ext Ctrl
 // layers): a click on the layer's empty background ends any text editing on it, and so does
