@@ -243,4 +243,19 @@ TEST_F(EditorRun, SecondStartHandsItsFileToTheFirst)
     EXPECT_EQ(first.Wait(), 0);
 }
 
+TEST(EditorStart, WithoutADisplayItSaysSoAndEnds)
+{
+    if (::access(EditorPath().c_str(), X_OK) != 0) GTEST_SKIP() << "the editor was not built";
+    TempDir home;
+    std::filesystem::create_directories(home.Path() / "runtime");
+    ::chmod(home.File("runtime").c_str(), 0700);
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME=" + Quoted(home.File("config")) +
+                                " XDG_RUNTIME_DIR=" + Quoted(home.File("runtime")) + " " + Quoted(EditorPath()) +
+                                " 2>&1; echo \"exit=$?\"";
+    const std::string output = Shell(command);
+    EXPECT_NE(output.find("display"), std::string::npos) << output;
+    EXPECT_NE(output.find("exit=1"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(home.Path() / "config" / "Tolv"));  // no preference written
+}
+
 }  // namespace
