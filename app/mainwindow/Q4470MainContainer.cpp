@@ -3,6 +3,8 @@
 #include "app/host/Q4470Host.h"
 #include "app/layers/Q4470StandInPage.h"
 #include "app/mainwindow/Q4470SystemLayer.h"
+#include "app/pages/global/Q4470GlobalContainer.h"
+#include "app/pages/programmemory/Q4470ProgramMemoryLayer.h"
 #include "framework/YmWindowBase.h"
 
 CQ4470MainContainer::CQ4470MainContainer()
@@ -49,8 +51,8 @@ CYmWindowLayer* CQ4470MainContainer::MakePage(int32_t page)
     // stand-in on its line.
     switch (page) {
     case CQ4470Host::kSampleLibrarianPage: return Build<CQ4470StandInPage>(page);
-    case CQ4470Host::kProgramMemoryPage: return Build<CQ4470StandInPage>(page);
-    case CQ4470Host::kGlobalPage: return Build<CQ4470StandInPage>(page);
+    case CQ4470Host::kProgramMemoryPage: return Build<CQ4470ProgramMemoryLayer>();
+    case CQ4470Host::kGlobalPage: return Build<CQ4470GlobalContainer>();
     default: return nullptr;
     }
 }

@@ -1,0 +1,193 @@
+#include "app/pages/global/Q4470GlobalLayer.h"
+
+#include "app/host/Q4470DialogFlag.h"
+#include "app/host/Q4470Host.h"
+#include "app/pages/global/Q4470PageServices.h"
+#include "controls/variants/Q4470Button.h"
+#include "device/data/Q4470GlobalData.h"
+#include "device/fileio/Q4470DataFileIO.h"
+#include "framework/YmAccessors.h"
+#include "framework/YmMessageManager.h"
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kBackgroundBitmap = "BG_GlobalEditCommon";
+constexpr int32_t kBindTab = 0;
+constexpr int32_t kBindCommand = 3;
+constexpr int32_t kSysExFilterRow = 5;
+
+constexpr const char* kLoadButton = "BtnLoad";
+constexpr const char* kSaveButton = "BtnSave";
+constexpr const char* kReceiveButton = "BtnReceive";
+constexpr const char* kTransmitButton = "BtnTransmit";
+constexpr const char* kGlobalTab = "PageGlblGlobal";
+constexpr const char* kExtCtrlTab = "PageGlblExtCtrl";
+
+struct ButtonSpec {
+    const char* name;
+    int32_t x;
+    int32_t y;
+    const char* strip;
+    int32_t states;
+    int32_t kind;
+    int32_t value;
+};
+
+constexpr std::array<ButtonSpec, 4> kCommands{{
+    {kLoadButton, 16, 1, "ButtonGlobalLoad", 1, kBindCommand, -1},
+    {kSaveButton, 129, 1, "ButtonGlobalSave", 1, kBindCommand, -1},
+    {kReceiveButton, 261, 1, "ButtonGlobalReceive", 1, kBindCommand, -1},
+    {kTransmitButton, 374, 1, "ButtonGlobalTransmit", 1, kBindCommand, -1},
+}};
+
+constexpr std::array<ButtonSpec, 2> kTabs{{
+    {kGlobalTab, 156, 37, "ButtonTabGlobalGlobal", 2, kBindTab, 0},
+    {kExtCtrlTab, 18, 37, "ButtonTabGlobalExtCtrl", 2, kBindTab, 1},
+}};
+
+template <size_t N>
+bool AddBatch(CQ4470LayerBase& layer, const std::array<ButtonSpec, N>& specs, int32_t& nextId)
+{
+    std::array<ButtonDescriptor, N> records{};
+    std::array<ControlBinding, N> bindings{};
+    for (size_t i = 0; i < N; ++i) {
+        ButtonDescriptor& record = records[i];
+        record.x = record.backgroundX = specs[i].x;
+        record.y = record.backgroundY = specs[i].y;
+        std::strncpy(record.bitmapName, specs[i].strip, sizeof record.bitmapName - 1);
+        record.states = specs[i].states;
+        bindings[i] = MakeControlBinding(specs[i].name, -1, -1, specs[i].value, specs[i].kind, false);
+    }
+    return layer.AddQ4470Buttons(records.data(), bindings.data(), static_cast<int>(N), &nextId, nullptr);
+}
+
+void SendGlobalDataLoaded(CYmMessageManagerListener* sender)
+{
+    CYmMessageManager* messages = GetYmMessageManager();
+    if (messages == nullptr) return;
+    HostMessage message;
+    InitYmMessage(message, CQ4470Host::kGlobalDataLoaded);
+    messages->SendMessageToAll(message, sender);
+}
+
+void SendTransferStarting(CYmMessageManagerListener* sender)
+{
+    CYmMessageManager* messages = GetYmMessageManager();
+    if (messages == nullptr) return;
+    HostMessage message;
+    InitYmMessage(message, CQ4470Host::kTransferStarting);
+    messages->SendMessageToAll(message, sender);
+}
+
+void SetBusy(bool busy)
+{
+    if (CQ4470Host* host = GetHost()) host->SetBusy(busy);
+}
+
+}  // namespace
+
+CQ4470GlobalLayer::CQ4470GlobalLayer()
+{
+    SetName("CQ4470GlobalLayer");
+}
+
+CQ4470GlobalLayer::~CQ4470GlobalLayer() = default;
+
+bool CQ4470GlobalLayer::Create(int x, int y, int width, int height, CYmWindowBase* window, int32_t dataSetId)
+{
+    return CreatePage(x, y, width, height, window, dataSetId, kBackgroundBitmap, this);
+}
+
+bool CQ4470GlobalLayer::OnCreate()
+{
+    int32_t& nextId = ControlIdCounter();
+    if (!AddBatch(*this, kCommands, nextId) || !AddBatch(*this, kTabs, nextId)) return false;
+    RefreshTabs();
+    return true;
+}
+
+void CQ4470GlobalLayer::RefreshTabs()
+{
+    CQ4470Host* host = GetHost();
+    if (host == nullptr) return;
+    const int32_t subPage = host->GetGlobalSubPage();
+    if (subPage != 0 && subPage != 1) return;
+    if (CYmControl* tab = GetControlByName(kGlobalTab)) tab->SetValue(subPage == 0 ? 1 : 0, true);
+    if (CYmControl* tab = GetControlByName(kExtCtrlTab)) tab->SetValue(subPage == 1 ? 1 : 0, true);
+}
+
+void CQ4470GlobalLayer::OnButtonClicked(CYmControl* control)
+{
+    if (control == nullptr) return;
+    const ControlBinding& binding = control->GetBinding();
+    if (binding.kind == kBindTab) {
+        if (CQ4470Host* host = GetHost()) host->SetGlobalSubPage(binding.value);
+        // A vetoed change leaves the tabs showing the host's sub-page.
+        RefreshTabs();
+        return;
+    }
+    const std::string_view name = control->GetName();
+    if (name == kLoadButton) LoadGlobalData();
+    else if (name == kSaveButton) SaveGlobalData();
+    else if (name == kReceiveButton) ReceiveGlobalData();
+    else if (name == kTransmitButton) TransmitGlobalData();
+}
+
+void CQ4470GlobalLayer::LoadGlobalData()
+{
+    CQ4470GlobalDataIO io;
+    CQ4470DialogFlag flag;
+    if (!flag.Begin()) return;
+    CQ4470GlobalData* global = FindPageGlobalData(GetDataSetId());
+    if (global == nullptr) return;
+    SetBusy(true);
+    const int result = io.Open(global, GetWindow());
+    SetBusy(false);
+    // Only a finished load changes the document: a failure has shown its message already.
+    if (result != CYmFileIO::kDone) return;
+    if (CQ4470Host* host = GetHost()) host->SetModified(true);
+    SendGlobalDataLoaded(this);
+}
+
+void CQ4470GlobalLayer::SaveGlobalData()
+{
+    CQ4470GlobalDataIO io;
+    CQ4470DialogFlag flag;
+    if (!flag.Begin()) return;
+    CQ4470GlobalData* global = FindPageGlobalData(GetDataSetId());
+    if (global == nullptr) return;
+    SetBusy(true);
+    io.SaveAs(global, GetWindow());
+    SetBusy(false);
+}
+
+void CQ4470GlobalLayer::ReceiveGlobalData()
+{
+    CQ4470DialogFlag flag;
+    if (!flag.Begin()) return;
+    CQ4470GlobalData* global = FindPageGlobalData(GetDataSetId());
+    if (global == nullptr) return;
+    SendTransferStarting(this);
+    if (!global->ReceiveFromDevice()) return;
+    if (CQ4470Host* host = GetHost()) host->SetModified(true);
+    SendGlobalDataLoaded(this);
+}
+
+void CQ4470GlobalLayer::TransmitGlobalData()
+{
+    CQ4470DialogFlag flag;
+    if (!flag.Begin()) return;
+    // Without global data there is nothing to send, and nothing to ask about.
+    CQ4470GlobalData* global = FindPageGlobalData(GetDataSetId());
+    if (global == nullptr) return;
+    if (PageWarnsBeforeTransmit() && !AskPageQuestion(kOverwriteGlobalQuestion)) return;
+    ParameterAddress sysExFilter;
+    sysExFilter.group = kSysExFilterRow;
+    if (global->GetParameter(sysExFilter) == 0 && !AskPageQuestion(kSysExFilterQuestion)) return;
+    SendTransferStarting(this);
+    global->TransmitToDevice();
+}
