@@ -37,7 +37,7 @@ inline constexpr int kHeight = 439 - 81;
 inline constexpr const char* kExtCtrlTarget = "ZT5-ExtCtrlData";
 
 class ExtCtrlFixture : public hosttest::HostFixture {
-protected:
+public:
     void SetUp() override
     {
         HostFixture::SetUp();
