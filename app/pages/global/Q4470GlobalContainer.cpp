@@ -1,6 +1,7 @@
 #include "app/pages/global/Q4470GlobalContainer.h"
 
 #include "app/host/Q4470Host.h"
+#include "app/pages/extctrl/Q4470ExtCtrlContainer.h"
 #include "app/pages/global/Q4470GlobalGlobalLayer.h"
 #include "app/pages/global/Q4470GlobalLayer.h"
 #include "framework/YmWindowBase.h"
@@ -37,6 +38,8 @@ void CQ4470GlobalContainer::OnYmAddLayer(bool)
     m_header->Show(false);
     CQ4470Host* host = GetHost();
     ShowSubPage(host != nullptr ? host->GetGlobalSubPage() : kExtCtrlSubPage);
+    // The sub-page may have changed while the page was away.
+    m_header->RefreshTabs();
 }
 
 void CQ4470GlobalContainer::OnYmRemoveLayer(bool)
@@ -46,12 +49,6 @@ void CQ4470GlobalContainer::OnYmRemoveLayer(bool)
         RemoveLayer(m_header, false);
     }
     HideSubPage(m_currentSubPage);
-}
-
-CYmWindowLayer* CQ4470GlobalContainer::MakeExtCtrlPage()
-{
-    // The Ext Ctrl sub-page is not part of this build yet: the sub-page stays empty.
-    return nullptr;
 }
 
 void CQ4470GlobalContainer::ShowSubPage(int32_t subPage)
@@ -67,7 +64,10 @@ void CQ4470GlobalContainer::ShowSubPage(int32_t subPage)
         }
         layer = m_settingsPage;
     } else if (subPage == kExtCtrlSubPage) {
-        if (m_extCtrlPage == nullptr) m_extCtrlPage = MakeExtCtrlPage();
+        if (m_extCtrlPage == nullptr) {
+            m_extCtrlPage = new CQ4470ExtCtrlContainer();
+            m_extCtrlPage->Create(left, top, GetWidth(), height, GetYmWindow(), m_dataSetId);
+        }
         layer = m_extCtrlPage;
     } else {
         return;
@@ -97,34 +97,35 @@ void CQ4470GlobalContainer::OnGlobalSubPageChanged(int32_t subPage)
     HideSubPage(m_currentSubPage);
     ShowSubPage(subPage);
     m_currentSubPage = subPage;
+    if (m_header != nullptr) m_header->RefreshTabs();
     if (window != nullptr) window->SetFlushSuspended(false);
 }
 
-CQ4470HostListener* CQ4470GlobalContainer::ExtCtrlListener() const
+CQ4470ExtCtrlContainer* CQ4470GlobalContainer::CurrentExtCtrlPage() const
 {
     CQ4470Host* host = GetHost();
     if (host == nullptr || host->GetGlobalSubPage() != kExtCtrlSubPage) return nullptr;
-    return dynamic_cast<CQ4470HostListener*>(m_extCtrlPage);
+    return m_extCtrlPage;
 }
 
 void CQ4470GlobalContainer::Cut()
 {
-    if (CQ4470HostListener* page = ExtCtrlListener()) page->Cut();
+    if (CQ4470ExtCtrlContainer* page = CurrentExtCtrlPage()) page->Cut();
 }
 
 void CQ4470GlobalContainer::Copy()
 {
-    if (CQ4470HostListener* page = ExtCtrlListener()) page->Copy();
+    if (CQ4470ExtCtrlContainer* page = CurrentExtCtrlPage()) page->Copy();
 }
 
 void CQ4470GlobalContainer::Paste()
 {
-    if (CQ4470HostListener* page = ExtCtrlListener()) page->Paste();
+    if (CQ4470ExtCtrlContainer* page = CurrentExtCtrlPage()) page->Paste();
 }
 
 void CQ4470GlobalContainer::Delete()
 {
-    if (CQ4470HostListener* page = ExtCtrlListener()) page->Delete();
+    if (CQ4470ExtCtrlContainer* page = CurrentExtCtrlPage()) page->Delete();
 }
 
 void CQ4470GlobalContainer::CloseChild(CYmWindowLayer* child)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CQ4470ExtCtrlContainer;
 class CQ4470GlobalGlobalLayer;
 class CQ4470GlobalLayer;
 
@@ -51,20 +52,17 @@ public:
     int32_t GetDataSetId() const { return m_dataSetId; }
     CQ4470GlobalLayer* GetHeader() const { return m_header; }
     CQ4470GlobalGlobalLayer* GetSettingsPage() const { return m_settingsPage; }
-    // The Ext Ctrl sub-page once made, else null.
-    CYmWindowLayer* GetExtCtrlPage() const { return m_extCtrlPage; }
+    CQ4470ExtCtrlContainer* GetExtCtrlPage() const { return m_extCtrlPage; }
 
 private:
-    // The one place the Ext Ctrl sub-page is made; null while it cannot be.
-    CYmWindowLayer* MakeExtCtrlPage();
-    // The Ext Ctrl sub-page's host-listener face, when it is the host's sub-page and exists.
-    CQ4470HostListener* ExtCtrlListener() const;
+    // The Ext Ctrl sub-page, when it is the host's sub-page and exists.
+    CQ4470ExtCtrlContainer* CurrentExtCtrlPage() const;
     void CloseChild(CYmWindowLayer* child);
     void CloseAll();
 
     CQ4470GlobalLayer* m_header = nullptr;
     CQ4470GlobalGlobalLayer* m_settingsPage = nullptr;
-    CYmWindowLayer* m_extCtrlPage = nullptr;
+    CQ4470ExtCtrlContainer* m_extCtrlPage = nullptr;
     int32_t m_currentSubPage = -1;
     int32_t m_dataSetId = -1;
     bool m_listening = false;
