@@ -69,7 +69,8 @@ struct ValueSpec {
     int32_t group;
     int32_t item;
 };
-inline constexpr int32_t kValueHeight = 15;
+// As high as the step buttons beside it, so the field and the buttons line up.
+inline constexpr int32_t kValueHeight = 13;
 inline constexpr int32_t kValueCharacters = 15;
 
 inline constexpr std::array<ValueSpec, 7> kValues{{
