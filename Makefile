@@ -2,7 +2,8 @@
 #   make run    install missing packages, configure, build, start the editor
 #   make test   install missing packages, configure, build, run every test
 # Also: make bench (release build, benchmarks), make fuzz (clang, libFuzzer targets),
-# make skin (regenerates the artwork in resources/ and its contact sheet in docs/).
+# make skin (regenerates the artwork in resources/ and its contact sheet in docs/),
+# make screenshots (the pages as the X server shows them, written to docs/pages/).
 # SANITIZE=1 builds with address and undefined-behaviour sanitizers (in build-asan/).
 # TSAN=1 builds with the thread sanitizer (in build-tsan/; not in CI) and runs the tests with the
 # suppressions of tests/tsan.supp.
@@ -22,7 +23,7 @@ else
 BUILD ?= build
 endif
 
-.PHONY: deps configure build run test bench fuzz skin clean
+.PHONY: deps configure build run test bench fuzz skin screenshots clean
 
 deps:
 	@scripts/install-deps.sh
@@ -57,6 +58,11 @@ fuzz: deps
 skin: configure
 	@cmake --build $(BUILD) --target zt5_skingen
 	@$(BUILD)/tools/skingen/zt5_skingen resources --sheet docs/skin-contact-sheet.png --views docs/skin
+
+screenshots: build
+	@mkdir -p docs/pages
+	@cd $(BUILD) && ZT5_SCREENSHOTS=$(CURDIR)/docs/pages xvfb-run -a -s "-screen 0 1280x1024x24" \
+	  ctest --output-on-failure -R 'Display\.TheXServerShows'
 
 clean:
 	rm -rf build build-asan build-tsan build-release build-fuzz
