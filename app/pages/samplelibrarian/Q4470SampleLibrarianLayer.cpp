@@ -846,12 +846,11 @@ bool CQ4470SampleLibrarianLayer::OnDrop(CVokControl* widget, CVokDragData* data,
         *effect = 2;
         return true;
     case kDropSampleBlock:
+        // A refused block is reported as nothing done, never as copied or moved.
         if (ChooseBankDropAction(m_draggedBank >= 0, (modifiers & 2) != 0) == BankDropAction::kCopy) {
-            CopyDroppedSample(bank, data);
-            *effect = 2;
+            *effect = CopyDroppedSample(bank, data) ? 2 : 0;
         } else {
-            SwapDroppedSample(bank, data);
-            *effect = 1;
+            *effect = SwapDroppedSample(bank, data) ? 1 : 0;
         }
         return true;
     default: return false;
@@ -864,30 +863,29 @@ void CQ4470SampleLibrarianLayer::FinishDrop()
     UpdatePreview();
 }
 
-void CQ4470SampleLibrarianLayer::CopyDroppedSample(int32_t bank, const CVokDragData* data)
+bool CQ4470SampleLibrarianLayer::CopyDroppedSample(int32_t bank, const CVokDragData* data)
 {
-    CQ4470AllData* document = GetDocument();
-    const CVokDragItem* item = data != nullptr ? data->GetItem(FindSampleBlock(data)) : nullptr;
-    if (document != nullptr && item != nullptr && MayRewriteBank() &&
-        CopyBlockIntoBank(*document, bank, item->data, static_cast<size_t>(item->size))) {
-        MarkModified();
-        if (CQ4470Host* host = GetHost()) host->SetSampleBank(bank);
-        UpdateTapSize();
-    }
-    FinishDrop();
+    return TakeDroppedSample(bank, data, CopyBlockIntoBank);
 }
 
-void CQ4470SampleLibrarianLayer::SwapDroppedSample(int32_t bank, const CVokDragData* data)
+bool CQ4470SampleLibrarianLayer::SwapDroppedSample(int32_t bank, const CVokDragData* data)
+{
+    return TakeDroppedSample(bank, data, SwapBlockIntoBank);
+}
+
+bool CQ4470SampleLibrarianLayer::TakeDroppedSample(int32_t bank, const CVokDragData* data, BlockTaker take)
 {
     CQ4470AllData* document = GetDocument();
     const CVokDragItem* item = data != nullptr ? data->GetItem(FindSampleBlock(data)) : nullptr;
-    if (document != nullptr && item != nullptr && MayRewriteBank() &&
-        SwapBlockIntoBank(*document, bank, item->data, static_cast<size_t>(item->size))) {
+    const bool taken = document != nullptr && item != nullptr && MayRewriteBank() &&
+                       take(*document, bank, item->data, static_cast<size_t>(item->size));
+    if (taken) {
         MarkModified();
         if (CQ4470Host* host = GetHost()) host->SetSampleBank(bank);
         UpdateTapSize();
     }
     FinishDrop();
+    return taken;
 }
 
 bool CQ4470SampleLibrarianLayer::QueueFileImport(int32_t bank, const CVokDragData* data)

@@ -5,6 +5,7 @@
 #include "app/pages/samplelibrarian/TempoAutoRepeat.h"
 #include "device/taptempo/Q4470TapTempoQueue.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -100,8 +101,10 @@ public:
     int ClassifyDrop(CYmControl* control, const CVokDragData* data) const;
     bool HasSampleFile(const CVokDragData* data) const;
     // The drop's "ZT5S" block into bank k (a copy), or swapped with the bank it came from.
-    void CopyDroppedSample(int32_t bank, const CVokDragData* data);
-    void SwapDroppedSample(int32_t bank, const CVokDragData* data);
+    // True when the block was taken (then the bank is selected and the document modified);
+    // either way the page shows the document again and the preview has the host's bank.
+    bool CopyDroppedSample(int32_t bank, const CVokDragData* data);
+    bool SwapDroppedSample(int32_t bank, const CVokDragData* data);
     // Remembers the first sample file of the drop and asks for its import into the bank once
     // the drag has ended (message 6).
     bool QueueFileImport(int32_t bank, const CVokDragData* data);
@@ -148,6 +151,8 @@ private:
     void RepeatTempoArrows(uint32_t elapsedMilliseconds);
     // Ends a drop: the page shows the document again and the preview has the host's bank.
     void FinishDrop();
+    using BlockTaker = bool (*)(CQ4470AllData&, int32_t, const void*, size_t);
+    bool TakeDroppedSample(int32_t bank, const CVokDragData* data, BlockTaker take);
     // The index of the first item of the "ZT5S" format, or -1.
     int FindSampleBlock(const CVokDragData* data) const;
     // The index of the first file item with a sample-import type, or -1.

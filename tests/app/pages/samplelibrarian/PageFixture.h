@@ -11,6 +11,8 @@
 #include "app/support/HostFixture.h"
 #include "device/data/Q4470SampleData.h"
 #include "framework/YmControl.h"
+#include "native/dragdrop/HeadlessDragService.h"
+#include "platform/dragdrop/VokDragSource.h"
 #include "platform/window/VokControl.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@ protected:
     {
         HostFixture::SetUp();
         if (HasFatalFailure()) return;
+        VokOleInit();  // the application holds the drag service for its whole run
         OpenMainWindow();
         Pump();
         page = dynamic_cast<CQ4470SampleLibrarianLayer*>(window->GetMainContainer()->GetPage(0));
@@ -52,6 +55,7 @@ protected:
             ownPage = nullptr;
         }
         HostFixture::TearDown();
+        VokOleExit();
     }
 
     CYmControl* Control(const char* name) const { return page->GetControlByName(name); }
@@ -138,6 +142,14 @@ protected:
         for (int i = 0; i < 5; ++i) Pump();
     }
 
+    // The client point at a control's centre, for drags.
+    native::HeadlessDragService::Point PointOf(const char* name) const
+    {
+        native::HeadlessDragService::Point point;
+        CentreOf(name, point.x, point.y);
+        return point;
+    }
+
     CQ4470SampleData& Bank(int32_t bank) { return *Document().GetSampleData(bank); }
     CQ4470SampleData& Current() { return Bank(host->GetSampleBank()); }
     int Value(const char* name) const { return Control(name)->GetValue(); }
@@ -170,6 +182,8 @@ protected:
         return block;
     }
 
+    native::HeadlessDragService drags;
+    native::ScopedDragService installDrags{drags};
     CQ4470SampleLibrarianLayer* page = nullptr;
     CQ4470SampleLibrarianLayer* ownPage = nullptr;
 };
