@@ -5,6 +5,7 @@
 #include "app/mainwindow/Q4470SystemLayer.h"
 #include "app/pages/global/Q4470GlobalContainer.h"
 #include "app/pages/programmemory/Q4470ProgramMemoryLayer.h"
+#include "app/pages/samplelibrarian/Q4470SampleLibrarianLayer.h"
 #include "framework/YmWindowBase.h"
 
 CQ4470MainContainer::CQ4470MainContainer()
@@ -50,7 +51,7 @@ CYmWindowLayer* CQ4470MainContainer::MakePage(int32_t page)
     // Pages that are not built yet show their backgrounds only; each real page replaces its
     // stand-in on its line.
     switch (page) {
-    case CQ4470Host::kSampleLibrarianPage: return Build<CQ4470StandInPage>(page);
+    case CQ4470Host::kSampleLibrarianPage: return Build<CQ4470SampleLibrarianLayer>();
     case CQ4470Host::kProgramMemoryPage: return Build<CQ4470ProgramMemoryLayer>();
     case CQ4470Host::kGlobalPage: return Build<CQ4470GlobalContainer>();
     default: return nullptr;
