@@ -10,10 +10,14 @@
 
 bool FileExtensionIs(const char* fileName, const char* extension)
 {
-    if (fileName == nullptr || extension == nullptr) return false;
-    const char* own = GetFileExtension(fileName);
-    const int length = std::strcmp(extension, "aiff") == 0 ? 4 : 3;
-    return own != nullptr && StrNICompare(own, extension, length) == 0;
+    if (fileName == nullptr || extension == nullptr || *extension == '\0') return false;
+    const char* slash = std::strrchr(fileName, '/');
+    const char* name = slash != nullptr ? slash + 1 : fileName;
+    const char* dot = std::strrchr(name, '.');
+    if (dot == nullptr) return false;
+    const char* own = dot + 1;
+    const size_t length = std::strlen(extension);
+    return std::strlen(own) == length && StrNICompare(own, extension, static_cast<int>(length)) == 0;
 }
 
 std::string FileNameOfPath(const std::string& path)

@@ -93,8 +93,8 @@ private:
     CYmSafeSave::FileFactory m_fileFactory;
 };
 
-// The text after the last '.' of the file name, compared without regard to case over the
-// first three characters (four for "aiff").
+// Whether the text after the last '.' of the path's file name equals the extension (given
+// without its dot), without regard to case. A name without a '.' has no extension.
 bool FileExtensionIs(const char* fileName, const char* extension);
 
 // The last component of a path (after the last '/'), whole.

@@ -180,7 +180,7 @@ TEST_F(FileFrontEnds, TheImporterOffersCompressedFilesOnlyWhenTheyCanBeDecoded)
         const char* name;
         int withCompressed, without;
     } types[] = {{"a.t5s", 4, 4}, {"a.ZTS", 0, 0}, {"a.wav", 1, 1}, {"a.aif", 2, 2}, {"a.aiff", 2, 2},
-                 {"a.mp3", 3, -1}, {"a.m4a", 3, -1}, {"a.ogg", -1, -1}, {"wav", 1, 1}};
+                 {"a.mp3", 3, -1}, {"a.m4a", 3, -1}, {"a.ogg", -1, -1}, {"wav", -1, -1}};
     for (const auto& t : types) {
         EXPECT_EQ(CQ4470ExternalSampleImporter(true).TypeOf(t.name), t.withCompressed) << t.name;
         EXPECT_EQ(CQ4470ExternalSampleImporter(false).TypeOf(t.name), t.without) << t.name;
@@ -250,7 +250,7 @@ TEST_F(FileFrontEnds, EachKindOpensIntoATemporaryObjectAndReachesTheDocumentOnly
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
-TEST_F(FileFrontEnds, ExtensionsCountOnlyTheirFirstThreeLettersWithoutRegardToCase)
+TEST_F(FileFrontEnds, ExtensionsCountWholeWithoutRegardToCase)
 {
     CQ4470AllData source;
     const std::string saved = SavedAllData("x.t5a", source);
@@ -258,15 +258,15 @@ TEST_F(FileFrontEnds, ExtensionsCountOnlyTheirFirstThreeLettersWithoutRegardToCa
     const struct {
         const char* name;
         int result;
-    } cases[] = {{"UPPER.T5A", CYmFileIO::kDone}, {"longer.t5ax", CYmFileIO::kDone}, {"short.t5", CYmFileIO::kFailed},
-                 {"other.t5g", CYmFileIO::kFailed}, {"t5a", CYmFileIO::kDone}};
+    } cases[] = {{"UPPER.T5A", CYmFileIO::kDone}, {"longer.t5ax", CYmFileIO::kFailed}, {"short.t5", CYmFileIO::kFailed},
+                 {"other.t5g", CYmFileIO::kFailed}, {"t5a", CYmFileIO::kFailed}};
     for (const auto& c : cases) {
         WriteAll(Path(c.name), bytes);
         CQ4470AllData document;
         EXPECT_EQ(CQ4470AllDataIO().OpenPath(&document, Path(c.name).c_str()), c.result) << c.name;
     }
     // The refused names were told as unsupported files.
-    EXPECT_EQ(Shown(), (std::vector<int>{FileMessage(1), FileMessage(1)}));
+    EXPECT_EQ(Shown(), (std::vector<int>{FileMessage(1), FileMessage(1), FileMessage(1), FileMessage(1)}));
 }
 
 TEST_F(FileFrontEnds, AnEarlierModelFileResetsTheProgramMemories)
