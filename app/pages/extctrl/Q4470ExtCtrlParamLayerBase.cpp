@@ -101,7 +101,7 @@ void CQ4470ExtCtrlParamLayerBase::UpdateFromData()
     if (GlobalData() == nullptr) return;
     for (CYmControl* control : GetYmControls()) {
         const ControlBinding& binding = control->GetBinding();
-        if (IsBoundParameter(binding)) control->SetValue(ReadParameter(ResolveGroup(binding), binding.item), true);
+        if (IsBoundParameter(binding)) extctrl::ShowValue(control, ReadParameter(ResolveGroup(binding), binding.item));
     }
 }
 
@@ -129,22 +129,7 @@ void CQ4470ExtCtrlParamLayerBase::SetControllerName()
     CYmControl* title = GetControlByName("C.Controller");
     CQ4470Host* host = GetHost();
     if (title == nullptr || host == nullptr) return;
-    title->GetWidget()->SetText(extctrl::ListEntry("ExtControllerName", host->GetExtCtrl()).c_str(), true);
-}
-
-void CQ4470ExtCtrlParamLayerBase::SetShown(CYmControl* control, bool shown)
-{
-    if (control == nullptr || control->GetWidget() == nullptr) return;
-    if (shown) {
-        control->GetWidget()->Show(true);
-    } else {
-        control->GetWidget()->Hide(true);
-    }
-}
-
-bool CQ4470ExtCtrlParamLayerBase::IsShown(const CYmControl* control)
-{
-    return control != nullptr && control->GetWidget() != nullptr && control->GetWidget()->IsVisible();
+    extctrl::ShowText(title, extctrl::ListEntry("ExtControllerName", host->GetExtCtrl()));
 }
 
 bool CQ4470ExtCtrlParamLayerBase::BuildControls(std::span<const extctrl::ParamControlSpec> table)

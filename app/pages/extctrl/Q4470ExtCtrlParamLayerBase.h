@@ -47,7 +47,4 @@ protected:
     bool BuildControls(std::span<const extctrl::ParamControlSpec> table);
     // The title: the selected controller's name from "ExtControllerName".
     void SetControllerName();
-    // Shows or hides a control (a composite with its children) with redraw.
-    static void SetShown(CYmControl* control, bool shown);
-    static bool IsShown(const CYmControl* control);
 };

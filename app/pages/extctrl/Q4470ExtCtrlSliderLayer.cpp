@@ -32,7 +32,7 @@ void CQ4470ExtCtrlSliderLayer::UpdateFromData()
         const ControlBinding& binding = control->GetBinding();
         if (!IsBoundParameter(binding)) continue;
         const int32_t group = ResolveGroup(binding);
-        control->SetValue(ReadParameter(group, binding.item), true);
-        if (binding.item != extctrl::kItemEnable) control->SetEnabled(ReadParameter(group, extctrl::kItemEnable) != 0);
+        extctrl::ShowValue(control, ReadParameter(group, binding.item));
+        if (binding.item != extctrl::kItemEnable) extctrl::ShowEnabled(control, ReadParameter(group, extctrl::kItemEnable) != 0);
     }
 }

@@ -53,28 +53,24 @@ void CQ4470ExtCtrlSwitchLayer::UpdateFromData()
     for (CYmControl* control : GetYmControls()) {
         const ControlBinding& binding = control->GetBinding();
         if (control->HasName(kAssignType)) {
-            control->SetValue(realTime != 0 ? realTime + 1 : assign, true);
-            control->SetEnabled(enabled);
+            extctrl::ShowValue(control, realTime != 0 ? realTime + 1 : assign);
+            extctrl::ShowEnabled(control, enabled);
         } else if (IsBoundParameter(binding)) {
             const int32_t row = ResolveGroup(binding);
-            control->SetValue(ReadParameter(row, binding.item), true);
-            if (binding.item != extctrl::kItemEnable) control->SetEnabled(ReadParameter(row, extctrl::kItemEnable) != 0);
+            extctrl::ShowValue(control, ReadParameter(row, binding.item));
+            if (binding.item != extctrl::kItemEnable) extctrl::ShowEnabled(control, ReadParameter(row, extctrl::kItemEnable) != 0);
         }
     }
     const bool message = realTime != 0;
-    for (const char* name : kMessageRows) SetShown(GetControlByName(name), !message);
+    for (const char* name : kMessageRows) extctrl::ShowVisible(GetControlByName(name), !message);
     if (message) return;
     const bool note = assign == 0;
-    SetShown(GetControlByName("C.NoteNumber"), note);
-    SetShown(GetControlByName("P.NoteNumber"), note);
-    SetShown(GetControlByName("C.CcNumber"), !note);
-    SetShown(GetControlByName("P.CcNumber"), !note);
-    if (CYmControl* minimum = GetControlByName("C.MinValue")) {
-        minimum->GetWidget()->SetText(note ? "Off Velocity" : "Off Value", true);
-    }
-    if (CYmControl* maximum = GetControlByName("C.MaxValue")) {
-        maximum->GetWidget()->SetText(note ? "On Velocity" : "On Value", true);
-    }
+    extctrl::ShowVisible(GetControlByName("C.NoteNumber"), note);
+    extctrl::ShowVisible(GetControlByName("P.NoteNumber"), note);
+    extctrl::ShowVisible(GetControlByName("C.CcNumber"), !note);
+    extctrl::ShowVisible(GetControlByName("P.CcNumber"), !note);
+    extctrl::ShowText(GetControlByName("C.MinValue"), note ? "Off Velocity" : "Off Value");
+    extctrl::ShowText(GetControlByName("C.MaxValue"), note ? "On Velocity" : "On Value");
 }
 
 void CQ4470ExtCtrlSwitchLayer::OnValueChange(CVokControl* widget, int value)

@@ -35,14 +35,14 @@ void CQ4470ExtCtrlXyPadLayer::UpdateFromData()
         const bool rowControl = binding.kind == extctrl::kBindCaption || binding.kind == extctrl::kBindParameter;
         const int32_t pad = rowControl ? binding.group - extctrl::kFirstPadRow : 0;
         if (pad >= usable) {
-            SetShown(control, false);
+            extctrl::ShowVisible(control, false);
             continue;
         }
-        SetShown(control, true);
+        extctrl::ShowVisible(control, true);
         if (!IsBoundParameter(binding)) continue;
-        control->SetValue(ReadParameter(binding.group, binding.item), true);
+        extctrl::ShowValue(control, ReadParameter(binding.group, binding.item));
         if (binding.item != extctrl::kItemEnable) {
-            control->SetEnabled(ReadParameter(binding.group, extctrl::kItemEnable) != 0);
+            extctrl::ShowEnabled(control, ReadParameter(binding.group, extctrl::kItemEnable) != 0);
         }
     }
 }

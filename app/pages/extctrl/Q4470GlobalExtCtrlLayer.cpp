@@ -157,9 +157,9 @@ void CQ4470GlobalExtCtrlLayer::RefreshControllerButtons()
         const ControlBinding& binding = control->GetBinding();
         if (binding.kind != kBindController) continue;
         if (binding.bound) {
-            control->GetWidget()->SetText(extctrl::ControllerCaption(*data, binding.value).c_str(), true);
+            extctrl::ShowText(control, extctrl::ControllerCaption(*data, binding.value));
         }
-        control->SetValue(binding.value == selected ? 1 : 0, true);
+        extctrl::ShowValue(control, binding.value == selected ? 1 : 0);
     }
 }
 
@@ -169,7 +169,7 @@ void CQ4470GlobalExtCtrlLayer::RefreshPadPattern()
     if (data == nullptr) return;
     const int32_t pattern = data->GetParameter(MakeParameterAddress(extctrl::kPadPatternRow, ControlBinding::kNone));
     for (const char* name : {"P.PadPattern", "B.PadPattern"}) {
-        if (CYmControl* control = GetControlByName(name)) control->SetValue(pattern, true);
+        if (CYmControl* control = GetControlByName(name)) extctrl::ShowValue(control, pattern);
     }
 }
 
