@@ -269,8 +269,12 @@ TEST_F(ExtCtrlClipboardDrop, ForeignRecordsDroppedChangeNothingAndAreRefused)
 TEST_F(ExtCtrlClipboardDrop, TheHoverShowsMoveOrCopyFromTheRecordsKind)
 {
     const std::vector<uint8_t> record = Record(0, 0, Before(0));
-    drags.DragIn(MainNative(), {{kExtCtrlTarget, record}}, {PointOf("A.FxDepth"), PointOf("A.BankB")}, 0, false);
-    EXPECT_EQ(drags.ShownEffects(), (std::vector<int>{0, 1}));
+    const int fetches = drags.Fetches();
+    drags.DragIn(MainNative(), {{kExtCtrlTarget, record}},
+                 {PointOf("A.FxDepth"), PointOf("A.BankB"), PointOf("A.Slider"), PointOf("A.BankC")}, 0, false);
+    EXPECT_EQ(drags.ShownEffects(), (std::vector<int>{0, 1, 0, 1}));
+    // The record's kind is fetched once for the whole drag.
+    EXPECT_EQ(drags.Fetches() - fetches, 1);
     drags.DragIn(MainNative(), {{kExtCtrlTarget, record}}, {PointOf("A.BankB")}, kCtrl, false);
     EXPECT_EQ(drags.ShownEffects(), (std::vector<int>{2}));
     ExpectUntouched();
