@@ -185,6 +185,18 @@ TEST_F(ProgramMemoryPage, MemoryButtonsSelectAndTheSelectionShows)
     EXPECT_FALSE(host->IsModified());
 }
 
+TEST_F(ProgramMemoryPage, TheSelectionSurvivesPageChanges)
+{
+    Click(kMotionX + 20, RowMiddle(6));
+    host->SetPage(CQ4470Host::kGlobalPage);
+    Pump();
+    host->SetPage(CQ4470Host::kProgramMemoryPage);
+    Pump();
+    EXPECT_EQ(Container().GetPage(1), page);
+    EXPECT_EQ(page->GetSelectedMemory(), 6);
+    EXPECT_EQ(ButtonValues(), Selected(6));
+}
+
 TEST_F(ProgramMemoryPage, NamesAndMotionLengthsFollowTheDataOnMessageZero)
 {
     struct Row {
