@@ -123,14 +123,20 @@ CYmControl* CQ4470SampleLibrarianLayer::Control(const char* name) const
     return GetControlByName(name);
 }
 
+// Refreshes set only what differs: every change marks the control for a redraw, and a tempo
+// step or a bank change should repaint only what it changed.
 void CQ4470SampleLibrarianLayer::SetControlValue(const char* name, int value, bool redraw)
 {
-    if (CYmControl* control = Control(name)) control->SetValue(value, redraw);
+    CYmControl* control = Control(name);
+    if (control != nullptr && control->GetValue() != value) control->SetValue(value, redraw);
 }
 
 void CQ4470SampleLibrarianLayer::SetControlEnabled(const char* name, bool enabled)
 {
-    if (CYmControl* control = Control(name)) control->SetEnabled(enabled);
+    CYmControl* control = Control(name);
+    if (control != nullptr && control->GetWidget() != nullptr && control->GetWidget()->IsEnabled() != enabled) {
+        control->SetEnabled(enabled);
+    }
 }
 
 bool CQ4470SampleLibrarianLayer::OnCreate()
@@ -175,7 +181,7 @@ void CQ4470SampleLibrarianLayer::RefreshPlayMode()
     if (sample == nullptr) return;
     const int32_t mode = sample->GetTempoMode();
     for (const char* name : {kLoopButton, kOneShotButton}) {
-        if (CYmControl* button = Control(name)) button->SetValue(button->GetBinding().value == mode ? 1 : 0, true);
+        if (CYmControl* button = Control(name)) SetControlValue(name, button->GetBinding().value == mode ? 1 : 0, true);
     }
     const bool loop = mode == 1;
     SetControlValue(kGateTrigger, sample->GetFlagB() != 0 ? 1 : 0, false);
@@ -190,10 +196,16 @@ void CQ4470SampleLibrarianLayer::RefreshTempo()
     if (sample == nullptr) return;
     const bool loop = sample->GetTempoMode() == 1;
     if (CYmControl* field = Control(kTempoField)) {
-        field->SetValue(TempoControlValue(sample->GetTempo()), false);
-        if (CVokControl* widget = field->GetWidget()) widget->SetText(FormatTempoText(sample->GetTempo()).c_str(), true);
-        field->SetEnabled(loop);
+        if (field->GetValue() != TempoControlValue(sample->GetTempo())) {
+            field->SetValue(TempoControlValue(sample->GetTempo()), false);
+        }
+        CVokControl* widget = field->GetWidget();
+        const std::string text = FormatTempoText(sample->GetTempo());
+        if (widget != nullptr && (widget->GetText() == nullptr || text != widget->GetText())) {
+            widget->SetText(text.c_str(), true);
+        }
     }
+    SetControlEnabled(kTempoField, loop);
     SetControlEnabled(kTapButton, loop);
     for (size_t i = 0; i < kBeatButtons.size(); ++i) {
         SetControlValue(kBeatButtons[i], static_cast<int32_t>(i) == sample->GetBeatIndex() ? 1 : 0, true);
@@ -220,7 +232,7 @@ void CQ4470SampleLibrarianLayer::RefreshSlices()
         if (button == nullptr) continue;
         const int on = sample->IsSliceEnabled(static_cast<int32_t>(n)) == 1 ? 1 : 0;
         if (button->GetValue() != on) button->SetValue(on, true);
-        button->SetEnabled(loop);
+        SetControlEnabled(kSliceButtons[n], loop);
     }
 }
 

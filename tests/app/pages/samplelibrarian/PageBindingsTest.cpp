@@ -131,6 +131,17 @@ TEST_F(PageBindingsTable, EveryControlChangesItsField)
              EXPECT_EQ(Value("TrigTypeGate"), 1);
          },
          true},
+        {"the reset box is shown on and refuses clicks in one-shot mode",
+         [this] {
+             Current().SetTempoMode(0);
+             page->RefreshAll();
+         },
+         [this] { Click("TrigTypeReset"); },
+         [this] {
+             EXPECT_EQ(Current().GetFlagA(), 0);
+             EXPECT_EQ(Value("TrigTypeReset"), 1);
+         },
+         false},
         {"reset trigger", nullptr, [this] { Click("TrigTypeReset"); },
          [this] { EXPECT_EQ(Current().GetFlagA(), 1); }, true},
         {"wheel up on the tempo", nullptr, [this] { Wheel("SampleTempo", 1); },
