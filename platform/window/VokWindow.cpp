@@ -85,6 +85,10 @@ CVokWindow::~CVokWindow()
     m_destroying = true;
     if (m_native != nullptr) Destroy();
     StopTimer();
+    // Layers that outlive the window no longer point at it; the root layer goes while the
+    // list it sits in still exists. As on the destroy message, the focus is dropped unreported.
+    if (m_keyFocus != nullptr) m_keyFocus->Abandon();
+    DestroyLayers();
     m_keyFocus.reset();
     std::erase(Registry(), this);
     VokForgetFocusWindow(this);
@@ -951,6 +955,11 @@ bool CVokWindow::RemoveLayer(CVokWindowLayer* layer, bool redraw)
     layer->OnDetached(this);
     if (redraw) RecomposeClient();
     return true;
+}
+
+void CVokWindow::ForgetLayer(const CVokWindowLayer* layer)
+{
+    std::erase(m_layers, layer);
 }
 
 void CVokWindow::RemoveAllLayers(bool redraw)

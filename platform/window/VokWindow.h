@@ -197,6 +197,9 @@ public:
     bool RemoveLayer(CVokWindowLayer* layer, bool redraw);
     void RemoveAllLayers(bool redraw);
     bool ReplaceLayer(CVokWindowLayer* oldLayer, CVokWindowLayer* newLayer, bool redraw);
+    // Takes a layer that is being destroyed off the list, without detaching or recomposing it
+    // (the layer has hidden itself and given up its focus already).
+    void ForgetLayer(const CVokWindowLayer* layer);
     bool CreateRootLayer();
     void DestroyLayers();
     CVokWindowLayer* GetRootLayer() const { return m_rootLayer.get(); }

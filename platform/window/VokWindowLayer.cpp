@@ -13,6 +13,8 @@ CVokWindowLayer::CVokWindowLayer() = default;
 CVokWindowLayer::~CVokWindowLayer()
 {
     if (m_created) Destroy();
+    // A layer listed without being created leaves the list too.
+    LeaveWindow();
 }
 
 bool CVokWindowLayer::Create(int x, int y, int width, int height, CVokWindow* window)
@@ -32,6 +34,7 @@ bool CVokWindowLayer::Destroy()
 {
     [[maybe_unused]] CVokUiLock lock;
     if (!m_created) return false;
+    ForgetDeletedWindow();
     if (m_window != nullptr && m_window->HasKeyFocus(this)) m_window->ReleaseKeyFocus(this);
     if (CVokKey* key = VokGetKey(); key != nullptr && key->GetListener() == this) key->ReleaseFocus();
     if (IsCaptureHolder()) VokGetMouse()->ReleaseCapture();
@@ -39,10 +42,23 @@ bool CVokWindowLayer::Destroy()
     Hide(false);
     RemoveAllControls();
     m_image.reset();
-    m_window = nullptr;
+    LeaveWindow();
     m_rect = CVokRect{};
     m_created = false;
     return true;
+}
+
+void CVokWindowLayer::ForgetDeletedWindow()
+{
+    const std::vector<CVokWindow*>& windows = CVokWindow::AllWindows();
+    if (m_window != nullptr && std::find(windows.begin(), windows.end(), m_window) == windows.end()) m_window = nullptr;
+}
+
+void CVokWindowLayer::LeaveWindow()
+{
+    ForgetDeletedWindow();
+    if (m_window != nullptr) m_window->ForgetLayer(this);
+    m_window = nullptr;
 }
 
 bool CVokWindowLayer::Holds(const CVokLayerControl* control) const

@@ -13,6 +13,8 @@ class CVokOffscreenContext;
 // A rectangle of a window with an offscreen image of its own and an ordered list of controls.
 // The controls draw into the image; the window composes the visible layers; the layer passes
 // mouse and drag events to the control under the pointer and otherwise handles them itself.
+// Destroying or deleting a layer takes it off its window's list; deleting a window detaches the
+// layers it still lists.
 class CVokWindowLayer : public CVokMouseListener,
                         public CVokKeyListener,
                         public CVokDragListener,
@@ -99,6 +101,12 @@ private:
     bool RouteScreen(bool (CVokWindowLayer::*route)(CVokMouse*, int, int, uint32_t), CVokMouse* mouse, int x, int y,
                      uint32_t modifiers);
     bool IsCaptureHolder() const;
+    // The layer takes itself off its window's list (a destroyed or deleted layer is never
+    // reached from there) and forgets the window.
+    void LeaveWindow();
+    // A window deleted before the layer without listing it (a layer given its window by
+    // SetWindow only) is forgotten rather than reached.
+    void ForgetDeletedWindow();
     // Whether the control is still on the layer: the walks over a snapshot of the controls skip
     // those a handler removed (and perhaps deleted) meanwhile.
     bool Holds(const CVokLayerControl* control) const;

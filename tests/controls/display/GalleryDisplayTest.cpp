@@ -160,7 +160,6 @@ public:
     bool Build(CVokWindow& window)
     {
         if (!managers.ok) return false;
-        m_window = &window;
         CVokBmp* background = GetYmBitmap("BG_SampleLibrarian");
         if (background == nullptr) return false;
         layer.SetBackground(background);
@@ -181,13 +180,10 @@ public:
         }
     }
 
-    // The edit ends and the layer leaves the window before its controls go, so nothing on the
-    // window points at them.
+    // The edit ends before its control goes; destroying the layer takes it off the window.
     void Destroy()
     {
         if (auto* edit = Control<CYmControlEditText>(1)) edit->EndEdit();
-        if (m_window != nullptr) m_window->RemoveLayer(&layer, false);
-        m_window = nullptr;
         layer.Close();
         layer.Destroy();
     }
@@ -594,7 +590,6 @@ private:
         return true;
     }
 
-    CVokWindow* m_window = nullptr;
     std::unique_ptr<CVokBmp> knob;
     std::unique_ptr<CVokBmp> verticalThumb;
     std::unique_ptr<CVokBmp> horizontalThumb;

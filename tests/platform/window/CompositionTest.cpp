@@ -5,6 +5,8 @@
 #include "platform/graphics/VokOffscreenContext.h"
 #include "platform/graphics/VokPixelBlend.h"
 
+#include <algorithm>
+
 namespace {
 
 class Composition : public probes::HeadlessFixture {
@@ -128,6 +130,42 @@ TEST_F(Composition, LayerListOperations)
     EXPECT_TRUE(window.RemoveLayer(&extra, false));
     EXPECT_FALSE(window.RemoveLayer(&extra, false));
     EXPECT_TRUE(window.AddLayer(&panel, false));
+}
+
+TEST_F(Composition, ADestroyedOrDeletedLayerLeavesItsWindowsList)
+{
+    panel.Show(false);
+    ASSERT_TRUE(panel.Destroy());
+    EXPECT_EQ(panel.GetWindow(), nullptr);
+    EXPECT_EQ(std::count(window.GetLayers().begin(), window.GetLayers().end(), &panel), 0);
+    {
+        CVokWindowLayer created;
+        ASSERT_TRUE(created.Create(0, 0, 10, 10, &window));
+        CVokWindowLayer listedOnly;
+        ASSERT_TRUE(window.AddLayer(&listedOnly, false));
+        EXPECT_EQ(window.GetLayers().size(), 4u);
+    }
+    EXPECT_EQ(window.GetLayers().size(), 2u);  // the root layer and the background
+    // Mouse routing, composition and the window's destruction walk only living layers.
+    Native(window).Click(native::MouseButton::kLeft, 150, 60);
+    window.RecomposeRect(CVokRect{0, 0, 700, 526}, true);
+    window.Destroy();
+    EXPECT_TRUE(window.GetLayers().empty());
+}
+
+TEST_F(Composition, ADeletedWindowLeavesNoLayerPointingAtIt)
+{
+    CVokWindowLayer listed;
+    CVokWindowLayer attached;
+    {
+        CVokWindow other;
+        ASSERT_TRUE(listed.Create(0, 0, 10, 10, &other));
+        ASSERT_TRUE(attached.Create(0, 0, 10, 10, nullptr));
+        attached.SetWindow(&other);
+    }
+    EXPECT_EQ(listed.GetWindow(), nullptr);
+    EXPECT_TRUE(attached.Destroy());
+    EXPECT_EQ(attached.GetWindow(), nullptr);
 }
 
 TEST_F(Composition, ResizingTheClientResizesTheRootLayer)
