@@ -124,6 +124,8 @@ bool CYmWindowLayer::RemoveControl(CYmControl* control, bool redraw)
     CVokControl* widget = control->GetWidget();
     if (widget == nullptr) return false;
     const CVokRect area = widget->GetRect();
+    // Without the wipe the recomposed area would still show the control from the image.
+    if (redraw && widget->GetLayer() == this) widget->EraseFromLayer(false);
     const bool removed = CVokWindowLayer::RemoveControl(widget);
     if (removed && redraw) InvalidateInWindow(area, true);
     return removed;

@@ -39,9 +39,8 @@ void CYmCompositeControl::Destroy()
 {
     std::vector<Child> children;
     children.swap(m_children);
+    // Each child leaves its layer in its own Destroy, wiped from the layer's image.
     for (Child& child : children) {
-        if (m_childLayer != nullptr && child.widget->GetLayer() == m_childLayer)
-            m_childLayer->RemoveControl(child.widget);
         child.widget->Destroy();
         child.control->ReleaseRef();
     }

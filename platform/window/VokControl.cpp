@@ -158,7 +158,10 @@ void CVokControl::Destroy()
         key->Release();
     }
     if (HoldsCapture()) VokGetMouse()->ReleaseCapture();
-    if (m_layer != nullptr) m_layer->RemoveControl(this);
+    if (m_layer != nullptr) {
+        EraseFromLayer(false);
+        m_layer->RemoveControl(this);
+    }
     m_layer = nullptr;
     m_rect = CVokRect{};
     m_outerRect = CVokRect{};
@@ -256,6 +259,16 @@ void CVokControl::Redraw(bool force, bool compose)
         m_needsErase = false;
         DrawBackground(image);
     }
+    m_layer->InvalidateInWindow(GetRedrawArea(), compose);
+}
+
+void CVokControl::EraseFromLayer(bool compose)
+{
+    if (m_layer == nullptr || (!m_visible && !m_needsErase)) return;
+    CVokOffscreenContext* image = m_layer->GetImage();
+    if (image == nullptr) return;
+    m_needsErase = false;
+    DrawBackground(image);
     m_layer->InvalidateInWindow(GetRedrawArea(), compose);
 }
 

@@ -60,8 +60,9 @@ public:
 
     // --- Operations widgets override ------------------------------------------------------
     virtual void OnParametersReset() {}
-    // Releases key focus and capture, leaves the layer, zeroes the rects and clears created.
-    // Reports nothing to the listener.
+    // Releases key focus and capture, leaves the layer (wiping a shown control from the layer's
+    // image and invalidating its area), zeroes the rects and clears created. Reports nothing
+    // to the listener.
     virtual void Destroy();
     virtual bool MoveTo(int x, int y, bool redraw);
     virtual bool Resize(int width, int height, bool redraw);
@@ -73,6 +74,9 @@ public:
     // Visible: draws when dirty or forced. Hidden: erases once after Hide. Then invalidates the
     // area in the window, recomposing it at once when compose is set.
     void Redraw(bool force, bool compose) override;
+    // Paints what lies under a shown (or not yet erased) control into the layer's image and
+    // invalidates the area, as a control about to leave its layer does.
+    void EraseFromLayer(bool compose);
     void SetDirty(bool dirty) override { m_dirty = dirty; }
     virtual bool IsDirty() const { return m_dirty; }
     virtual void Tick(uint32_t elapsedMs);

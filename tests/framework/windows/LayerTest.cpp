@@ -1,5 +1,6 @@
 #include "framework/support/FrameworkFixture.h"
 #include "platform/graphics/VokBmp.h"
+#include "platform/graphics/VokOffscreenContext.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,25 @@ TEST_F(Layers, NamesFollowTheControlsAfterARemovalInTheMiddle)
     }
     EXPECT_EQ(layer->GetControlByName("N3"), nullptr);
     controls[2]->ReleaseRef();
+}
+
+TEST_F(Layers, RemovingWithRedrawWipesTheControlFromTheImageAndTheWindow)
+{
+    std::vector<ProbeControl*> controls = AddControls(2);
+    CVokBmp* image = layer->GetImage()->GetBitmap();
+    for (int y = 10; y < 30; ++y) {
+        for (int x = 10; x < 100; ++x) image->SetPixel(x, y, 0xFF112233u);  // both as drawn
+    }
+    ASSERT_TRUE(layer->RemoveControl(controls[0], true));
+    EXPECT_EQ(image->GetPixel(10, 10), 0u);
+    EXPECT_EQ(image->GetPixel(49, 29), 0u);
+    EXPECT_EQ(image->GetPixel(60, 10), 0xFF112233u);  // the other control stays
+    EXPECT_EQ(window->GetRootLayer()->GetImage()->GetBitmap()->GetPixel(20, 20) & 0x00FFFFFFu, 0u);
+    // Without redraw the image is left for the owner.
+    ASSERT_TRUE(layer->RemoveControl(controls[1], false));
+    EXPECT_EQ(image->GetPixel(60, 10), 0xFF112233u);
+    controls[0]->ReleaseRef();
+    controls[1]->ReleaseRef();
 }
 
 TEST_F(Layers, FirstOfTwoControlsWithOneNameIsFound)

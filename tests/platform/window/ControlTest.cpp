@@ -192,6 +192,33 @@ TEST_F(Control, HidingErasesTheControlOnceAtTheNextRedraw)
     EXPECT_EQ(knob.draws, 1);  // hidden: never drawn
 }
 
+TEST_F(Control, DestroyingAShownControlWipesItFromTheLayerAndTheWindow)
+{
+    PaintLayer(CVokRect{0, 0, 200, 150}, 0xFF00FF00u);
+    PaintLayer(knob.GetRect(), 0xFF112233u);  // the knob as drawn
+    window.RecomposeRect(CVokRect{0, 0, 300, 200}, true);
+    ASSERT_EQ(window.GetRootLayer()->GetImage()->GetBitmap()->GetPixel(35, 25) & 0x00FFFFFFu, 0x112233u);
+    knob.Destroy();
+    EXPECT_EQ(knob.erases, 1);
+    EXPECT_EQ(LayerPixel(10, 10), 0u);
+    EXPECT_EQ(LayerPixel(59, 39), 0u);
+    EXPECT_EQ(LayerPixel(60, 10), 0xFF00FF00u);
+    // The area waits in the window's dirty list and is composed with the next flush.
+    window.FlushDirtyRects();
+    EXPECT_EQ(window.GetRootLayer()->GetImage()->GetBitmap()->GetPixel(35, 25) & 0x00FFFFFFu, 0u);
+}
+
+TEST_F(Control, DestroyingAHiddenAlreadyErasedControlLeavesTheLayerAlone)
+{
+    knob.Hide(false);
+    knob.Redraw(false, false);
+    ASSERT_EQ(knob.erases, 1);
+    PaintLayer(knob.GetRect(), 0xFF112233u);  // something else drawn there since
+    knob.Destroy();
+    EXPECT_EQ(knob.erases, 1);
+    EXPECT_EQ(LayerPixel(10, 10), 0xFF112233u);
+}
+
 TEST_F(Control, RedrawComposesTheAreaIntoTheWindowOnlyWhenAsked)
 {
     PaintLayer(CVokRect{0, 0, 200, 150}, 0xFF00FF00u);
