@@ -1,0 +1,265 @@
+// The Sample Librarian on a real X server (Xvfb in the test runs) and headless: with a drum
+// pattern the test makes in banks A and C, the client area equals the reference image in both;
+// with the real mouse (xdotool) bank A dragged onto bank C swaps them (with Ctrl, copies), and a
+// WAVE file dragged from a small GTK program of the test's own onto bank B is imported into it.
+// The reference is the client area composed headless; ZT5_UPDATE_REFERENCE=1 writes it again
+// (look at it before committing).
+
+#include "app/host/Q4470DialogFlag.h"
+#include "app/pages/samplelibrarian/Q4470SampleLibrarianLayer.h"
+#include "app/pages/samplelibrarian/SampleLibrarianControls.h"
+#include "app/pages/support/DisplayPageFixture.h"
+#include "app/mainwindow/Q4470SystemLayer.h"
+#include "device/data/Q4470AllData.h"
+#include "device/data/Q4470SampleData.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kChildFileVariable = "ZT5_SAMPLE_DRAG_FILE";
+constexpr const char* kChildReadyVariable = "ZT5_SAMPLE_DRAG_READY";
+constexpr int kChildX = 760;
+constexpr int kChildY = 600;
+
+void OfferUri(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer)
+{
+    static std::string uri;
+    if (uri.empty()) {
+        if (gchar* text = g_filename_to_uri(std::getenv("ZT5_SAMPLE_DRAG_FILE"), nullptr, nullptr)) {
+            uri = text;
+            g_free(text);
+        }
+    }
+    std::vector<gchar*> uris{uri.data(), nullptr};
+    gtk_selection_data_set_uris(data, uris.data());
+}
+
+// The drag source from another program: this test binary started again with the file to
+// offer. A small undecorated window drags it as a URI list, tells the parent it is mapped and
+// ends with its drag (or after a while).
+int RunFileSourceIfAsked()
+{
+    const char* file = std::getenv(kChildFileVariable);
+    const char* ready = std::getenv(kChildReadyVariable);
+    if (file == nullptr || ready == nullptr) return 0;
+    gtk_init(nullptr, nullptr);
+    static std::string readyPath = ready;
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+    gtk_window_move(GTK_WINDOW(window), kChildX, kChildY);
+    GtkWidget* box = gtk_event_box_new();
+    gtk_widget_set_size_request(box, 120, 120);
+    gtk_container_add(GTK_CONTAINER(window), box);
+    GtkTargetEntry target{const_cast<gchar*>("text/uri-list"), 0, 0};
+    gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
+    g_signal_connect(box, "drag-data-get", G_CALLBACK(OfferUri), nullptr);
+    g_signal_connect(box, "drag-end", G_CALLBACK(+[](GtkWidget*, GdkDragContext*) { gtk_main_quit(); }), nullptr);
+    g_signal_connect(window, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*) -> gboolean {
+                         g_timeout_add(300, +[](gpointer) -> gboolean {
+                             if (FILE* f = std::fopen(readyPath.c_str(), "w")) std::fclose(f);
+                             return G_SOURCE_REMOVE;
+                         }, nullptr);
+                         return FALSE;
+                     }),
+                     nullptr);
+    g_timeout_add(15000, +[](gpointer) -> gboolean {
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+    }, nullptr);
+    gtk_widget_show_all(window);
+    gtk_main();
+    std::exit(0);
+}
+
+[[maybe_unused]] const int g_child = RunFileSourceIfAsked();
+
+}  // namespace
+
+namespace pagetest {
+namespace {
+
+using namespace samplelibrarian;
+
+constexpr const char* kFolder = "tests/app/pages/samplelibrarian/display";
+constexpr const char* kShot = "SampleLibrarian";
+
+class SampleLibrarianDisplay : public DisplayPageFixture {
+protected:
+    void Open(int x = 50, int y = 50)
+    {
+        DisplayPageFixture::Open(x, y);
+        DrumPattern(0, 60.0, 1.0);   // kick on every beat
+        DrumPattern(2, 180.0, 0.5);  // a higher drum on every half beat
+        Bank(2).SetBeatIndex(3);
+        Bank(2).SetSliceEnabled(5, 0);
+        host->SetSampleBank(0);
+        host->PostHostMessage(CQ4470Host::kDocumentReplaced);
+        Settle();
+    }
+    CQ4470SampleLibrarianLayer* Page() const
+    {
+        return dynamic_cast<CQ4470SampleLibrarianLayer*>(window->GetMainContainer()->GetPage(0));
+    }
+    CQ4470SampleData& Bank(int32_t bank) { return *Document().GetSampleData(bank); }
+    // Decaying sine bursts every `spacing` beats at 120 BPM for 16 beats.
+    void DrumPattern(int32_t bank, double frequency, double spacing)
+    {
+        CQ4470SampleData& sample = Bank(bank);
+        sample.Reset();
+        const int32_t frames = 8 * 48000;
+        const int32_t period = static_cast<int32_t>(24000 * spacing);
+        for (int32_t frame = 0; frame < frames; ++frame) {
+            const double t = static_cast<double>(frame % period) / 48000.0;
+            const double v = 30000.0 * std::exp(-t * 12.0) * std::sin(2.0 * M_PI * frequency * t);
+            sample.SetSample(frame, 0, static_cast<int32_t>(v));
+            sample.SetSample(frame, 1, static_cast<int32_t>(v * 0.6));
+        }
+        sample.SetSampleFrames(frames);
+        sample.SetTempo(120.0);
+        sample.UpdateLength();
+    }
+    CVokPoint Centre(const char* name) const
+    {
+        const CVokRect rect = Page()->GetControlByName(name)->GetWidget()->GetRect();
+        return {(rect.left + rect.right) / 2, CQ4470SystemLayer::kHeight + (rect.top + rect.bottom) / 2};
+    }
+    // A slow real drag with Ctrl held throughout.
+    void RealCtrlDrag(CVokPoint start, CVokPoint end)
+    {
+        window->ClientToScreen(start);
+        window->ClientToScreen(end);
+        std::vector<std::string> argv{"xdotool", "mousemove", std::to_string(start.x), std::to_string(start.y),
+                                      "sleep", "0.2", "keydown", "ctrl", "mousedown", "1", "sleep", "0.3"};
+        for (int step = 1; step <= 8; ++step) {
+            for (const std::string& a :
+                 {std::string("mousemove"), std::to_string(start.x + (end.x - start.x) * step / 8),
+                  std::to_string(start.y + (end.y - start.y) * step / 8), std::string("sleep"), std::string("0.08")}) {
+                argv.push_back(a);
+            }
+        }
+        for (const char* a : {"sleep", "0.2", "mouseup", "1", "keyup", "ctrl", "sleep", "0.2", "mousemove", "0", "0"}) {
+            argv.push_back(a);
+        }
+        xdisplay::Child xdotool(argv);
+        ASSERT_TRUE(xdotool.Started());
+        EXPECT_TRUE(xdisplay::PumpUntil([&] { return xdotool.Finished(); }, 15000));
+        xdisplay::PumpUntil([] { return false; }, 300);
+        Settle();
+    }
+    // The child program offers the file; xdotool drags it from there onto the client point.
+    void DragFileFromAnotherProgram(const std::string& path, CVokPoint to)
+    {
+        const std::string ready = dir.File("source-ready");
+        std::filesystem::remove(ready);
+        xdisplay::Child child({"/proc/self/exe"}, {std::string(kChildFileVariable) + "=" + path,
+                                                    std::string(kChildReadyVariable) + "=" + ready});
+        ASSERT_TRUE(child.Started());
+        ASSERT_TRUE(xdisplay::PumpUntil([&] { return std::filesystem::exists(ready); }, 10000));
+        window->ClientToScreen(to);
+        std::vector<std::string> argv{"xdotool", "mousemove", std::to_string(kChildX + 40), std::to_string(kChildY + 40),
+                                      "sleep", "0.2", "mousedown", "1", "sleep", "0.3"};
+        for (int step = 1; step <= 10; ++step) {
+            for (const std::string& a :
+                 {std::string("mousemove"), std::to_string(kChildX + 40 + (to.x - kChildX - 40) * step / 10),
+                  std::to_string(kChildY + 40 + (to.y - kChildY - 40) * step / 10), std::string("sleep"),
+                  std::string("0.08")}) {
+                argv.push_back(a);
+            }
+        }
+        for (const char* a : {"sleep", "0.3", "mouseup", "1", "sleep", "0.3", "mousemove", "0", "0"}) argv.push_back(a);
+        xdisplay::Child xdotool(argv);
+        ASSERT_TRUE(xdotool.Started());
+        EXPECT_TRUE(xdisplay::PumpUntil([&] { return xdotool.Finished() && child.Finished(); }, 20000));
+        xdisplay::PumpUntil([] { return false; }, 500);
+        Settle();
+    }
+    bool RealInputAvailable()
+    {
+        return HaveTrueColourScreen() && xdisplay::HaveXdotool();
+    }
+};
+
+TEST_F(SampleLibrarianDisplay, ComposedHeadlessEqualsTheReference)
+{
+    Open();
+    ASSERT_NE(Page(), nullptr);
+    ExpectComposedEquals(kFolder, kShot);
+    if (pageimages::UpdatingReference()) GTEST_SKIP() << "reference written: look at it before committing";
+}
+
+TEST_F(SampleLibrarianDisplay, TheXServerShowsTheReference)
+{
+    if (!HaveTrueColourScreen()) GTEST_SKIP() << "no true-colour X display (run under xvfb-run)";
+    if (pageimages::UpdatingReference()) GTEST_SKIP() << "the reference is being written";
+    native::ScopedWindowBackend gtk(native::GetGtkBackend());
+    if (xdisplay::HaveXdotool()) screencapture::RunCommand({"xdotool", "mousemove", "0", "0"});
+    Open(300, 300);
+    ASSERT_NE(Page(), nullptr);
+    ExpectShownEquals(kFolder, kShot);
+}
+
+TEST_F(SampleLibrarianDisplay, BankADraggedOntoBankCSwapsThemAndWithCtrlCopies)
+{
+    if (!RealInputAvailable()) GTEST_SKIP() << "no true-colour X display or no xdotool";
+    native::ScopedWindowBackend gtk(native::GetGtkBackend());
+    Open(200, 200);
+    ASSERT_NE(Page(), nullptr);
+    xdisplay::PumpUntil([] { return false; }, 300);
+    const int32_t a = Bank(0).GetSample(1234, 0);
+    const int32_t c = Bank(2).GetSample(1234, 0);
+    ASSERT_NE(a, c);
+    RealDrag(Centre(kBankButtons[0]), Centre(kBankButtons[2]));
+    EXPECT_EQ(Bank(0).GetSample(1234, 0), c);
+    EXPECT_EQ(Bank(2).GetSample(1234, 0), a);
+    EXPECT_EQ(host->GetSampleBank(), 2);
+    EXPECT_TRUE(host->IsModified());
+
+    RealCtrlDrag(Centre(kBankButtons[2]), Centre(kBankButtons[1]));
+    EXPECT_EQ(Bank(1).GetSample(1234, 0), a);
+    EXPECT_EQ(Bank(2).GetSample(1234, 0), a);
+    EXPECT_EQ(Bank(0).GetSample(1234, 0), c);
+    EXPECT_EQ(host->GetSampleBank(), 1);
+}
+
+TEST_F(SampleLibrarianDisplay, AWaveFileFromAnotherProgramDroppedOnBankBIsImportedThere)
+{
+    if (!RealInputAvailable()) GTEST_SKIP() << "no true-colour X display or no xdotool";
+    native::ScopedWindowBackend gtk(native::GetGtkBackend());
+    Open(200, 200);
+    ASSERT_NE(Page(), nullptr);
+    const std::string path = WaveFile("dropped.wav", 2400);
+    DragFileFromAnotherProgram(path, Centre(kBankButtons[1]));
+    EXPECT_EQ(Bank(1).GetSampleFrames(), 2400);
+    EXPECT_EQ(host->GetSampleBank(), 1);
+    EXPECT_TRUE(host->IsModified());
+}
+
+TEST_F(SampleLibrarianDisplay, NothingIsDroppedWhileAModalDialogRuns)
+{
+    if (!RealInputAvailable()) GTEST_SKIP() << "no true-colour X display or no xdotool";
+    native::ScopedWindowBackend gtk(native::GetGtkBackend());
+    Open(200, 200);
+    ASSERT_NE(Page(), nullptr);
+    const std::string path = WaveFile("dropped.wav", 2400);
+    {
+        CQ4470DialogFlag dialog;  // what the Preferences dialog holds while it is open
+        ASSERT_TRUE(dialog.Begin());
+        DragFileFromAnotherProgram(path, Centre(kBankButtons[1]));
+    }
+    Settle();
+    EXPECT_EQ(Bank(1).GetSampleFrames(), 0);
+    EXPECT_EQ(host->GetSampleBank(), 0);
+    EXPECT_FALSE(host->IsModified());
+}
+
+}  // namespace
+}  // namespace pagetest
