@@ -70,6 +70,20 @@ private:
     CQ4470Host& m_host;
 };
 
+void ShowOpenFailure(CYmWindow* owner)
+{
+    CQ4470MessageBox().Show(CYmFileIO::kOpenFailedMessage, CQ4470MessageBox::kStyleError, owner);
+}
+
+// The page that a front end's result leads to, or -1. A file that could not be opened at all
+// (missing, unreadable) is told here; a reader that failed has told its own failure already.
+int32_t PageOrFailure(const CYmFileIO& io, int result, int32_t page, CYmWindow* owner)
+{
+    if (result == CYmFileIO::kDone) return page;
+    if (result == CYmFileIO::kFailed && !io.FailureShown()) ShowOpenFailure(owner);
+    return -1;
+}
+
 }  // namespace
 
 CQ4470Host* GetHost()
@@ -449,7 +463,7 @@ bool CQ4470Host::OpenFile(const char* path)
     const std::string whole(path);
     if (whole.size() > kMaxPathBytes) {
         // Never cut: a shortened path could name another file.
-        CQ4470MessageBox().Show(CYmFileIO::kOpenFailedMessage, CQ4470MessageBox::kStyleError, m_mainWindow);
+        ShowOpenFailure(m_mainWindow);
         return false;
     }
     const int32_t page = OpenFileByKind(whole);
@@ -471,7 +485,9 @@ int32_t CQ4470Host::OpenFileByKind(const std::string& path)
     const std::string name = FileNameOfPath(path);
     const bool earlierModel = FileExtensionIs(name.c_str(), "zta");
     if (FileExtensionIs(name.c_str(), "t5a") || earlierModel) {
-        if (!ConfirmSaveChanges() || m_allDataIO->OpenPath(document, path.c_str()) != CYmFileIO::kDone) return -1;
+        if (!ConfirmSaveChanges()) return -1;
+        const int result = m_allDataIO->OpenPath(document, path.c_str());
+        if (PageOrFailure(*m_allDataIO, result, kReplaced, m_mainWindow) < 0) return -1;
         if (earlierModel) ForgetCurrentFile();  // a later Save asks for a name
         SetModified(false);
         return kReplaced;
@@ -480,18 +496,18 @@ int32_t CQ4470Host::OpenFileByKind(const std::string& path)
     if (importer.TypeOf(name.c_str()) == CQ4470ExternalSampleImporter::kUnknown) {
         if (FileExtensionIs(name.c_str(), "t5g") || FileExtensionIs(name.c_str(), "ztg")) {
             CQ4470GlobalDataIO io;
-            return io.OpenPath(document->GetGlobalData(), path.c_str()) == CYmFileIO::kDone ? kGlobalPage : -1;
+            const int result = io.OpenPath(document->GetGlobalData(), path.c_str());
+            return PageOrFailure(io, result, kGlobalPage, m_mainWindow);
         }
         if (FileExtensionIs(name.c_str(), "t5p")) {
             CQ4470ProgramMemoryDataIO io;
-            return io.OpenPath(document->GetProgramMemorySet(), path.c_str()) == CYmFileIO::kDone ? kProgramMemoryPage
-                                                                                                   : -1;
+            const int result = io.OpenPath(document->GetProgramMemorySet(), path.c_str());
+            return PageOrFailure(io, result, kProgramMemoryPage, m_mainWindow);
         }
         return -1;
     }
-    return importer.OpenPath(document->GetSampleData(m_sampleBank), path.c_str()) == CYmFileIO::kDone
-               ? kSampleLibrarianPage
-               : -1;
+    const int result = importer.OpenPath(document->GetSampleData(m_sampleBank), path.c_str());
+    return PageOrFailure(importer, result, kSampleLibrarianPage, m_mainWindow);
 }
 
 void CQ4470Host::UpdateEditMenu()

@@ -179,6 +179,34 @@ TEST_F(HostDocument, DamagedFilesShowTheirMessageAndChangeNothing)
     EXPECT_EQ(host->GetFileTitle(), "Untitled");
 }
 
+TEST_F(HostDocument, AFileThatCannotBeOpenedIsToldAndChangesNothing)
+{
+    // Named on the command line, handed over by a second start or dropped, but gone meanwhile:
+    // the user is told, once.
+    Mark(Document(), 0x45);
+    host->SetModified(false);
+    for (const char* name : {"missing.t5a", "missing.zta", "missing.t5g", "missing.t5p", "missing.wav"}) {
+        boxes.Forget();
+        EXPECT_FALSE(host->OpenFile(dir.File(name).c_str())) << name;
+        ASSERT_EQ(boxes.Shown().size(), 1u) << name;
+        EXPECT_EQ(boxes.Shown().front().text, "Failed to open the file.") << name;
+        EXPECT_EQ(MarkOf(Document()), 0x45) << name;
+        EXPECT_FALSE(host->IsModified()) << name;
+        EXPECT_EQ(host->GetFileTitle(), "Untitled") << name;
+        EXPECT_EQ(host->GetPage(), 0) << name;
+    }
+    // A kind that is not opened at all stays without a word, as does a replaced document's
+    // question answered with Cancel.
+    boxes.Forget();
+    EXPECT_FALSE(host->OpenFile(dir.File("missing.txt").c_str()));
+    EXPECT_TRUE(boxes.Shown().empty());
+    host->SetModified(true);
+    boxes.Answer(MessageAnswer::kCancel);
+    EXPECT_FALSE(host->OpenFile(dir.File("missing.t5a").c_str()));
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(host->IsModified());
+}
+
 TEST_F(HostDocument, OpenFileIsRefusedWhileBusyOrWhileADialogRuns)
 {
     const std::string wave = WaveFile("a.wav");
