@@ -132,13 +132,15 @@ protected:
         const CVokRect rect = Page()->GetControlByName(name)->GetWidget()->GetRect();
         return {(rect.left + rect.right) / 2, CQ4470SystemLayer::kHeight + (rect.top + rect.bottom) / 2};
     }
-    // A slow real drag with Ctrl held throughout.
+    // A slow real drag with Ctrl held throughout; it starts well after the last release, so
+    // its press is never taken for a double click.
     void RealCtrlDrag(CVokPoint start, CVokPoint end)
     {
         window->ClientToScreen(start);
         window->ClientToScreen(end);
         std::vector<std::string> argv{"xdotool", "mousemove", std::to_string(start.x), std::to_string(start.y),
-                                      "sleep", "0.2", "keydown", "ctrl", "mousedown", "1", "sleep", "0.3"};
+                                      "sleep", "0.8", "keydown", "ctrl", "sleep", "0.2", "mousedown", "1",
+                                      "sleep", "0.3"};
         for (int step = 1; step <= 8; ++step) {
             for (const std::string& a :
                  {std::string("mousemove"), std::to_string(start.x + (end.x - start.x) * step / 8),
@@ -146,7 +148,9 @@ protected:
                 argv.push_back(a);
             }
         }
-        for (const char* a : {"sleep", "0.2", "mouseup", "1", "keyup", "ctrl", "sleep", "0.2", "mousemove", "0", "0"}) {
+        // The drop reads the keys when it arrives, after the release: Ctrl stays down a while.
+        for (const char* a :
+             {"sleep", "0.2", "mouseup", "1", "sleep", "0.6", "keyup", "ctrl", "sleep", "0.2", "mousemove", "0", "0"}) {
             argv.push_back(a);
         }
         xdisplay::Child xdotool(argv);
