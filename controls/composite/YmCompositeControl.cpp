@@ -1,5 +1,6 @@
 #include "controls/composite/YmCompositeControl.h"
 
+#include "controls/button/YmControlButton.h"
 #include "platform/graphics/VokDrawContext.h"
 #include "platform/window/VokWindowLayer.h"
 
@@ -33,6 +34,19 @@ void CYmCompositeControl::DiscardChildren()
         child.widget->Destroy();
         child.control->ReleaseRef();
     }
+}
+
+CYmControlButton* CYmCompositeControl::CreateChildButton(const ButtonDescriptor& layout, int32_t id)
+{
+    auto* button = new CYmControlButton();
+    button->SetFocusFrame(false);
+    return CreateChild(button, layout, id, 1, nullptr);
+}
+
+void CYmCompositeControl::AbandonCreate()
+{
+    DiscardChildren();
+    ResetBinding();
 }
 
 void CYmCompositeControl::Destroy()

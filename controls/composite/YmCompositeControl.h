@@ -9,6 +9,8 @@
 
 class CVokBmp;
 class CVokWindowLayer;
+class CYmControlButton;
+struct ButtonDescriptor;
 
 // An editor control made of other editor controls: it draws nothing itself, owns its children,
 // puts them on its layer as platform controls (so only the composite is found by name or id),
@@ -63,8 +65,23 @@ protected:
         m_children.push_back(Child{child, child});
         return true;
     }
+    // The child after its Create from the layout record, or null with the half-made child
+    // released. The composites' child factories (MakeButton, MakeEditText, ...) end here.
+    template <typename T, typename Layout>
+    static T* CreateChild(T* child, const Layout& layout, int32_t id, int32_t userValue, const ControlBinding* binding)
+    {
+        if (!child->Create(&layout, id, userValue, binding)) {
+            child->ReleaseRef();
+            return nullptr;
+        }
+        return child;
+    }
+    // A composite's button child: without a focus frame, user value 1, no binding.
+    static CYmControlButton* CreateChildButton(const ButtonDescriptor& layout, int32_t id);
     // Releases every child not yet on a layer: a Create that fails leaves nothing behind.
     void DiscardChildren();
+    // A failed Create's end: the children made so far and the binding go.
+    void AbandonCreate();
     // The steps after the children exist: each shown without redraw with the hand cursor and
     // this composite as its listener, the composite's rect, id, user value and range, then the
     // children added to the layer in the given order (indices into the creation order).

@@ -1,11 +1,10 @@
 #include "controls/composite/YmControlCheckBox.h"
 
 #include "controls/button/YmControlButton.h"
-#include "controls/composite/RecordName.h"
+#include "controls/composite/ChildLayouts.h"
 #include "controls/text/YmControlStaticText.h"
 
 #include <algorithm>
-#include <cstring>
 
 CYmControlCheckBox::~CYmControlCheckBox()
 {
@@ -14,24 +13,13 @@ CYmControlCheckBox::~CYmControlCheckBox()
 
 CYmControlButton* CYmControlCheckBox::MakeButton(const ButtonDescriptor& layout, int32_t id)
 {
-    auto* button = new CYmControlButton();
-    button->SetFocusFrame(false);
-    if (!button->Create(&layout, id, 1, nullptr)) {
-        button->ReleaseRef();
-        return nullptr;
-    }
-    return button;
+    return CreateChildButton(layout, id);
 }
 
 CYmControlStaticText* CYmControlCheckBox::MakeLabel(const StaticTextDescriptor& layout, int32_t id,
                                                    const ControlBinding* binding)
 {
-    auto* label = new CYmControlStaticText();
-    if (!label->Create(&layout, id, 5, binding)) {
-        label->ReleaseRef();
-        return nullptr;
-    }
-    return label;
+    return CreateChild(new CYmControlStaticText(), layout, id, 5, binding);
 }
 
 bool CYmControlCheckBox::Create(const CheckBoxDescriptor* layout, CVokWindowLayer* layer, int32_t id,
@@ -46,25 +34,17 @@ bool CYmControlCheckBox::Create(const CheckBoxDescriptor* layout, CVokWindowLaye
     d.label[CheckBoxDescriptor::kLabelCapacity - 1] = '\0';
 
     ButtonDescriptor button;
-    button.x = d.x + d.buttonX;
-    button.y = d.y + d.buttonY;
-    button.backgroundX = d.backgroundX + d.buttonX;
-    button.backgroundY = d.backgroundY + d.buttonY;
+    PlaceChildLayout(button, d, d.buttonX, d.buttonY);
     CopyRecordName(button.bitmapName, d.buttonBitmapName);
     button.bitmap = d.buttonBitmap;
-    button.background = d.background;
     button.states = 2;
 
     StaticTextDescriptor label;
-    label.x = d.x + d.labelX;
-    label.y = d.y + d.labelY;
-    label.backgroundX = d.backgroundX + d.labelX;
-    label.backgroundY = d.backgroundY + d.labelY;
+    PlaceChildLayout(label, d, d.labelX, d.labelY);
     label.width = d.width - d.labelX;
     label.height = d.height;
     CopyRecordName(label.fontName, d.labelFontName);
     label.glyphs = d.labelGlyphs;
-    label.background = d.background;
     label.maximumLength = d.labelMaximumLength;
     label.initialText = d.label;
     label.proportional = d.proportional != 0;
@@ -74,10 +54,9 @@ bool CYmControlCheckBox::Create(const CheckBoxDescriptor* layout, CVokWindowLaye
     const bool made = Adopt(m_button = MakeButton(button, id)) &&
                       Adopt(m_label = MakeLabel(label, id, HasBinding() ? &GetBinding() : nullptr));
     if (!made) {
-        DiscardChildren();
+        AbandonCreate();
         m_button = nullptr;
         m_label = nullptr;
-        ResetBinding();
         return false;
     }
     SetCompositeBackground(d.background, d.backgroundX, d.backgroundY);

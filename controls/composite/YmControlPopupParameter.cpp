@@ -1,7 +1,7 @@
 #include "controls/composite/YmControlPopupParameter.h"
 
 #include "controls/button/YmControlButton.h"
-#include "controls/composite/RecordName.h"
+#include "controls/composite/ChildLayouts.h"
 #include "controls/text/YmControlStaticText.h"
 #include "framework/YmStringTable.h"
 #include "framework/YmStringTableSingleton.h"
@@ -19,23 +19,12 @@ CYmControlPopupParameter::~CYmControlPopupParameter()
 CYmControlStaticText* CYmControlPopupParameter::MakeValueText(const StaticTextDescriptor& layout, int32_t id,
                                                              const ControlBinding* binding)
 {
-    auto* text = new CYmControlStaticText();
-    if (!text->Create(&layout, id, 5, binding)) {
-        text->ReleaseRef();
-        return nullptr;
-    }
-    return text;
+    return CreateChild(new CYmControlStaticText(), layout, id, 5, binding);
 }
 
 CYmControlButton* CYmControlPopupParameter::MakeButton(const ButtonDescriptor& layout, int32_t id)
 {
-    auto* button = new CYmControlButton();
-    button->SetFocusFrame(false);
-    if (!button->Create(&layout, id, 1, nullptr)) {
-        button->ReleaseRef();
-        return nullptr;
-    }
-    return button;
+    return CreateChildButton(layout, id);
 }
 
 bool CYmControlPopupParameter::Create(const PopupParameterDescriptor* layout, CVokWindowLayer* layer, int32_t id,
@@ -50,28 +39,20 @@ bool CYmControlPopupParameter::Create(const PopupParameterDescriptor* layout, CV
     d.listKey[PopupParameterDescriptor::kNameCapacity - 1] = '\0';
 
     StaticTextDescriptor text;
-    text.x = d.x + d.textX;
-    text.y = d.y + d.textY;
-    text.backgroundX = d.backgroundX + d.textX;
-    text.backgroundY = d.backgroundY + d.textY;
+    PlaceChildLayout(text, d, d.textX, d.textY);
     text.width = d.buttonX - d.textX;
     text.height = d.height;
     CopyRecordName(text.fontName, d.fontName);
     text.glyphs = d.textGlyphs;
-    text.background = d.background;
     text.maximumLength = d.textMaximumLength;
     text.proportional = d.proportional != 0;
     text.font = d.font;
     text.textColour = d.textColour;
 
     ButtonDescriptor button;
-    button.x = d.x + d.buttonX;
-    button.y = d.y + d.buttonY;
-    button.backgroundX = d.backgroundX + d.buttonX;
-    button.backgroundY = d.backgroundY + d.buttonY;
+    PlaceChildLayout(button, d, d.buttonX, d.buttonY);
     CopyRecordName(button.bitmapName, d.buttonBitmapName);
     button.bitmap = d.buttonBitmap;
-    button.background = d.background;
     button.states = 1;
 
     // Children in the order menu button, value text (the order Destroy follows).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/composite/YmCompositeControl.h"
+#include "controls/composite/YmNumberFieldComposite.h"
 
 #include <cstdint>
 
@@ -47,7 +47,7 @@ struct ValueKnobDescriptor {
 
 // A knob with its number beside it: both request values, and a click on the number opens it for
 // typing with everything selected.
-class CYmControlValueKnob : public CYmCompositeControl {
+class CYmControlValueKnob : public CYmNumberFieldComposite {
 public:
     static constexpr int kKind = 15;
     enum ChildIndex { kKnob = 0, kEdit = 1 };
@@ -62,28 +62,18 @@ public:
     void SetValue(int value, bool redraw) override;
     void SetMin(int value, bool redraw) override;
     void SetMax(int value, bool redraw) override;
-    bool IsEditing() const override;
-    void EndEditing() override;
-    virtual int GetWheelSteps() const { return 12; }
-    virtual void FormatValue(char* buffer, int value, int size) const;
-    virtual int ParseValue(const char* text) const;
 
     bool OnMouseLDown(CVokControl* control, int x, int y, uint32_t modifiers) override;
     void OnValueChange(CVokControl* control, int value) override;
     void OnTextEnter(CVokControl* control, const char* text) override;
 
     CYmControlKnob* GetKnob() const { return m_knob; }
-    CYmControlEditText* GetEditText() const { return m_edit; }
 
 protected:
     virtual CYmControlKnob* MakeKnob(const KnobDescriptor& layout, int32_t id, const ControlBinding* binding);
-    virtual CYmControlEditText* MakeEditText(const EditTextDescriptor& layout, int32_t id);
     void OnShown() override;
-    void OnHiding() override;
-    void ShowValueText();
 
 private:
     ValueKnobDescriptor m_layout;
     CYmControlKnob* m_knob = nullptr;
-    CYmControlEditText* m_edit = nullptr;
 };

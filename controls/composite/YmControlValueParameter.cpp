@@ -1,16 +1,13 @@
 #include "controls/composite/YmControlValueParameter.h"
 
 #include "controls/button/YmControlButton.h"
-#include "controls/composite/RecordName.h"
+#include "controls/composite/ChildLayouts.h"
 #include "controls/text/YmControlEditText.h"
 #include "platform/window/VokMouse.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
-
-constexpr int kTextSize = 64;
 
 bool CaptureHeldBy(const CVokControl* control)
 {
@@ -28,23 +25,7 @@ CYmControlValueParameter::~CYmControlValueParameter()
 
 CYmControlButton* CYmControlValueParameter::MakeButton(const ButtonDescriptor& layout, int32_t id)
 {
-    auto* button = new CYmControlButton();
-    button->SetFocusFrame(false);
-    if (!button->Create(&layout, id, 1, nullptr)) {
-        button->ReleaseRef();
-        return nullptr;
-    }
-    return button;
-}
-
-CYmControlEditText* CYmControlValueParameter::MakeEditText(const EditTextDescriptor& layout, int32_t id)
-{
-    auto* edit = new CYmControlEditText();
-    if (!edit->Create(&layout, id, 6, nullptr)) {
-        edit->ReleaseRef();
-        return nullptr;
-    }
-    return edit;
+    return CreateChildButton(layout, id);
 }
 
 bool CYmControlValueParameter::Create(const ValueParameterDescriptor* layout, CVokWindowLayer* layer, int32_t id,
@@ -56,54 +37,28 @@ bool CYmControlValueParameter::Create(const ValueParameterDescriptor* layout, CV
     const ValueParameterDescriptor& d = m_layout;
 
     ButtonDescriptor increment;
-    increment.x = d.x + d.incrementX;
-    increment.y = d.y + d.incrementY;
-    increment.backgroundX = d.backgroundX + d.incrementX;
-    increment.backgroundY = d.backgroundY + d.incrementY;
+    PlaceChildLayout(increment, d, d.incrementX, d.incrementY);
     CopyRecordName(increment.bitmapName, d.incrementBitmapName);
     increment.bitmap = d.incrementBitmap;
-    increment.background = d.background;
     increment.states = 1;
     ButtonDescriptor decrement = increment;
-    decrement.x = d.x + d.decrementX;
-    decrement.y = d.y + d.decrementY;
-    decrement.backgroundX = d.backgroundX + d.decrementX;
-    decrement.backgroundY = d.backgroundY + d.decrementY;
+    PlaceChildLayout(decrement, d, d.decrementX, d.decrementY);
     CopyRecordName(decrement.bitmapName, d.decrementBitmapName);
     decrement.bitmap = d.decrementBitmap;
 
-    EditTextDescriptor edit;
-    edit.x = d.x + d.editX;
-    edit.y = d.y + d.editY;
-    edit.backgroundX = d.backgroundX + d.editX;
-    edit.backgroundY = d.backgroundY + d.editY;
+    EditTextDescriptor edit = NumberFieldLayout(d);
     edit.width = d.editWidth;
     edit.height = d.editHeight;
-    CopyRecordName(edit.fontName, d.fontName);
-    CopyRecordName(edit.secondBitmapName, d.secondBitmapName);
-    edit.glyphs = d.glyphBitmap;
-    edit.secondBitmap = d.secondBitmap;
-    edit.background = d.background;
-    edit.characters = d.characters;
-    edit.minimum = d.minimum;
-    edit.maximum = d.maximum;
-    edit.selectionColour = d.selectionColour;
-    edit.backgroundColour = d.backgroundColour;
-    edit.caretColour = d.caretColour;
     edit.reserved1 = d.reserved1;
     edit.reserved2 = d.reserved2;
-    edit.proportional = d.proportional != 0;
-    edit.font = d.font;
-    edit.textColour = d.textColour;
 
     const bool made = Adopt(m_increment = MakeButton(increment, id)) && Adopt(m_decrement = MakeButton(decrement, id)) &&
-                      Adopt(m_edit = MakeEditText(edit, id));
+                      Adopt(MakeNumberField(edit, id, d.minimum < 0));
     if (!made) {
         // The children made so far go without ever reaching the layer.
-        DiscardChildren();
+        AbandonCreate();
         m_increment = m_decrement = nullptr;
-        m_edit = nullptr;
-        ResetBinding();
+        ForgetNumberField();
         return false;
     }
     SetCompositeBackground(d.background, d.backgroundX, d.backgroundY);
@@ -116,25 +71,6 @@ bool CYmControlValueParameter::Create(const ValueParameterDescriptor* layout, CV
 
 CYmControlButton* CYmControlValueParameter::GetIncrementButton() const { return m_increment; }
 CYmControlButton* CYmControlValueParameter::GetDecrementButton() const { return m_decrement; }
-CYmControlEditText* CYmControlValueParameter::GetEditText() const { return m_edit; }
-
-void CYmControlValueParameter::FormatValue(char* buffer, int value, int size) const
-{
-    FormatSignedValue(buffer, value, size, m_layout.minimum < 0);
-}
-
-int CYmControlValueParameter::ParseValue(const char* text) const
-{
-    return ParseLeadingInteger(text);
-}
-
-void CYmControlValueParameter::ShowValueText()
-{
-    if (m_edit == nullptr) return;
-    char text[kTextSize] = {};
-    FormatValue(text, GetValue(), kTextSize);
-    m_edit->SetText(text, true);
-}
 
 void CYmControlValueParameter::SetValue(int value, bool redraw)
 {
@@ -142,7 +78,7 @@ void CYmControlValueParameter::SetValue(int value, bool redraw)
     if (clamped == m_value) return;
     m_value = clamped;
     if (redraw) SetDirty(true);
-    if (m_edit != nullptr) static_cast<CYmControl*>(m_edit)->SetValue(clamped, redraw);
+    if (CYmControlEditText* edit = GetEditText()) static_cast<CYmControl*>(edit)->SetValue(clamped, redraw);
     ShowValueText();
 }
 
@@ -154,7 +90,7 @@ void CYmControlValueParameter::SetMin(int value, bool redraw)
         ShowValueText();
     }
     if (redraw) SetDirty(true);
-    if (m_edit != nullptr) static_cast<CYmControl*>(m_edit)->SetMin(value, redraw);
+    if (CYmControlEditText* edit = GetEditText()) static_cast<CYmControl*>(edit)->SetMin(value, redraw);
 }
 
 void CYmControlValueParameter::SetMax(int value, bool redraw)
@@ -165,17 +101,7 @@ void CYmControlValueParameter::SetMax(int value, bool redraw)
         ShowValueText();
     }
     if (redraw) SetDirty(true);
-    if (m_edit != nullptr) static_cast<CYmControl*>(m_edit)->SetMax(value, redraw);
-}
-
-bool CYmControlValueParameter::IsEditing() const
-{
-    return m_edit != nullptr && m_edit->IsEditing();
-}
-
-void CYmControlValueParameter::EndEditing()
-{
-    if (m_edit != nullptr) m_edit->EndEditing();
+    if (CYmControlEditText* edit = GetEditText()) static_cast<CYmControl*>(edit)->SetMax(value, redraw);
 }
 
 void CYmControlValueParameter::OnShown()
@@ -183,11 +109,6 @@ void CYmControlValueParameter::OnShown()
     ShowValueText();
     if (m_increment != nullptr) m_increment->SetDirty(true);
     if (m_decrement != nullptr) m_decrement->SetDirty(true);
-}
-
-void CYmControlValueParameter::OnHiding()
-{
-    if (m_edit != nullptr) m_edit->EndEdit();
 }
 
 void CYmControlValueParameter::Increment()
@@ -207,12 +128,7 @@ bool CYmControlValueParameter::OnMouseLDown(CVokControl* control, int x, int y, 
     CVokControlListener* listener = GetOutsideListener();
     if (listener != nullptr && listener->OnMouseLDown(this, x, y, modifiers)) return true;
     if (!IsEnabled()) return false;
-    if (control == m_edit && m_edit != nullptr) {
-        if (m_edit->IsEditing()) return false;
-        m_edit->BeginEdit(m_edit->GetText());
-        m_edit->SelectAll();
-        return true;
-    }
+    if (control == GetEditText() && control != nullptr) return BeginTyping();
     if (control == m_increment) Increment();
     else if (control == m_decrement) Decrement();
     return false;  // the button goes on with its own press, so the repeat can start
@@ -226,7 +142,7 @@ bool CYmControlValueParameter::OnMouseLDblClk(CVokControl*, int x, int y, uint32
 
 void CYmControlValueParameter::OnValueChange(CVokControl* control, int value)
 {
-    if (control != m_edit || m_edit == nullptr) return;  // the buttons' clicks are not requests
+    if (control != GetEditText() || control == nullptr) return;  // the buttons' clicks are not requests
     CVokControlListener* listener = GetOutsideListener();
     if (listener == nullptr || !IsEnabled()) return;
     listener->OnValueChange(this, std::clamp(value, GetMin(), std::max(GetMin(), GetMax())));
@@ -234,7 +150,7 @@ void CYmControlValueParameter::OnValueChange(CVokControl* control, int value)
 
 void CYmControlValueParameter::OnTextEnter(CVokControl* control, const char* text)
 {
-    if (control != m_edit) return;
+    if (control != GetEditText()) return;
     const int value = std::clamp(ParseValue(text), GetMin(), std::max(GetMin(), GetMax()));
     if (value == GetValue()) return;
     // Named by the composite, which carries the same id as the edit text: owners that find the

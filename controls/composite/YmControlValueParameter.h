@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/composite/YmCompositeControl.h"
+#include "controls/composite/YmNumberFieldComposite.h"
 
 #include <cstdint>
 
@@ -53,7 +53,7 @@ struct ValueParameterDescriptor {
 // A number with increment and decrement buttons: a click on the number opens it for typing with
 // everything selected, the buttons request one step and repeat while held (after the repeat
 // delay, every repeat interval, from the layer's ticks).
-class CYmControlValueParameter : public CYmCompositeControl {
+class CYmControlValueParameter : public CYmNumberFieldComposite {
 public:
     static constexpr int kKind = 17;
     enum ChildIndex { kIncrement = 0, kDecrement = 1, kEdit = 2 };
@@ -70,14 +70,9 @@ public:
     void SetMin(int value, bool redraw) override;
     void SetMax(int value, bool redraw) override;
     void OnTick(uint32_t elapsedMs) override;
-    bool IsEditing() const override;
-    void EndEditing() override;
 
-    virtual int GetWheelSteps() const { return 12; }
     virtual int GetRepeatDelay() const { return 350; }
     virtual int GetRepeatInterval() const { return 30; }
-    virtual void FormatValue(char* buffer, int value, int size) const;
-    virtual int ParseValue(const char* text) const;
     // Requests one step up or down, also when the limit leaves the value as it is.
     void Increment();
     void Decrement();
@@ -90,17 +85,13 @@ public:
 
     CYmControlButton* GetIncrementButton() const;
     CYmControlButton* GetDecrementButton() const;
-    CYmControlEditText* GetEditText() const;
     const ValueParameterDescriptor& GetLayout() const { return m_layout; }
 
 protected:
-    // The children's factories: a variant replaces a child by overriding one. Each answers a
-    // created control or null.
+    // The buttons' factory (the number field's is MakeEditText): a variant replaces a child by
+    // overriding one. Each answers a created control or null.
     virtual CYmControlButton* MakeButton(const ButtonDescriptor& layout, int32_t id);
-    virtual CYmControlEditText* MakeEditText(const EditTextDescriptor& layout, int32_t id);
     void OnShown() override;
-    void OnHiding() override;
-    void ShowValueText();
 
 private:
     ValueParameterDescriptor m_layout;
@@ -108,5 +99,4 @@ private:
     int32_t m_sinceRepeatMs = 0;
     CYmControlButton* m_increment = nullptr;
     CYmControlButton* m_decrement = nullptr;
-    CYmControlEditText* m_edit = nullptr;
 };

@@ -98,12 +98,7 @@ CYmControlEditText* CQ4470ControlValueParameter::MakeEditText(const EditTextDesc
     own.maximum = layout.maximum;
     own.textColour = layout.textColour;
     own.centred = 1;
-    auto* edit = new CQ4470EditText();
-    if (!edit->Create(&own, id, 6, nullptr)) {
-        edit->ReleaseRef();
-        return nullptr;
-    }
-    return edit;
+    return CreateChild(new CQ4470EditText(), own, id, 6, nullptr);
 }
 
 void CQ4470ControlValueParameter::FormatValue(char* buffer, int value, int size) const

@@ -72,10 +72,5 @@ CYmControlStaticText* CQ4470PopupParameter::MakeValueText(const StaticTextDescri
     own.textColour = layout.textColour;
     own.centred = 1;
     own.bottomLine = 1;
-    auto* text = new CQ4470StaticText();
-    if (!text->Create(&own, id, 5, binding)) {
-        text->ReleaseRef();
-        return nullptr;
-    }
-    return text;
+    return CreateChild(new CQ4470StaticText(), own, id, 5, binding);
 }
