@@ -1,7 +1,9 @@
 // The Sample Librarian on a real X server (Xvfb in the test runs) and headless: with a drum
 // pattern the test makes in banks A and C, the client area equals the reference image in both;
 // with the real mouse (xdotool) bank A dragged onto bank C swaps them (with Ctrl, copies), and a
-// WAVE file dragged from a small GTK program of the test's own onto bank B is imported into it.
+// WAVE file dragged from a small GTK program of the test's own onto bank B is imported into it,
+// and a bank dragged from a second editor the test starts (with folders of its own) onto bank D
+// is copied there.
 // The reference is the client area composed headless; ZT5_UPDATE_REFERENCE=1 writes it again
 // (look at it before committing).
 
@@ -16,12 +18,18 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +89,52 @@ int RunFileSourceIfAsked()
 }
 
 [[maybe_unused]] const int g_child = RunFileSourceIfAsked();
+
+// The editor program of this build.
+std::string EditorPath()
+{
+    char self[PATH_MAX] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string path(self, length > 0 ? static_cast<size_t>(length) : 0);
+    return path.substr(0, path.rfind('/')) + "/../app/zt5-editor";
+}
+
+std::string Shell(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+// The first visible window whose name matches the pattern, once it appears.
+std::string WaitForWindow(const std::string& pattern, int seconds = 30)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < limit) {
+        std::istringstream lines(Shell("xdotool search --onlyvisible --name '" + pattern + "'"));
+        std::string id;
+        if (std::getline(lines, id) && !id.empty()) return id;
+        xdisplay::PumpUntil([] { return false; }, 100);
+    }
+    return {};
+}
+
+// A window's position on the screen ("X=" and "Y=" of xdotool's shell form).
+bool WindowPosition(const std::string& id, int& x, int& y)
+{
+    std::istringstream lines(Shell("xdotool getwindowgeometry --shell " + id));
+    bool haveX = false;
+    bool haveY = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("X=", 0) == 0) haveX = (x = std::atoi(line.c_str() + 2), true);
+        if (line.rfind("Y=", 0) == 0) haveY = (y = std::atoi(line.c_str() + 2), true);
+    }
+    return haveX && haveY;
+}
 
 }  // namespace
 
@@ -263,6 +317,66 @@ TEST_F(SampleLibrarianDisplay, NothingIsDroppedWhileAModalDialogRuns)
     EXPECT_EQ(Bank(1).GetSampleFrames(), 0);
     EXPECT_EQ(host->GetSampleBank(), 0);
     EXPECT_FALSE(host->IsModified());
+}
+
+TEST_F(SampleLibrarianDisplay, ABankDraggedFromASecondEditorOntoBankDCopiesIt)
+{
+    if (!RealInputAvailable()) GTEST_SKIP() << "no true-colour X display or no xdotool";
+    if (::access(EditorPath().c_str(), X_OK) != 0) GTEST_SKIP() << "the editor was not built";
+    // The second editor opens a document whose bank A holds a pattern of its own.
+    CQ4470AllData other;
+    CQ4470SampleData& source = *other.GetSampleData(0);
+    source.Reset();
+    for (int32_t frame = 0; frame < 9600; ++frame) source.SetSample(frame, 0, (frame * 13) % 3000 - 1500);
+    source.SetSampleFrames(9600);
+    source.UpdateLength();
+    const std::string path = SaveAs(other, "second.t5a");
+    std::filesystem::create_directories(dir.File("second-runtime"));
+    std::filesystem::permissions(dir.File("second-runtime"), std::filesystem::perms::owner_all);
+    xdisplay::Child second({EditorPath(), path}, {"XDG_CONFIG_HOME=" + dir.File("second-config"),
+                                                  "XDG_RUNTIME_DIR=" + dir.File("second-runtime"),
+                                                  "ZT5_MIDI_SOCKETS=" + dir.File("nosocket")});
+    ASSERT_TRUE(second.Started());
+    const std::string secondWindow = WaitForWindow("^second\\.t5a - ZT5\\+ Editor$");
+    ASSERT_FALSE(secondWindow.empty()) << "the second editor did not show its window";
+
+    native::ScopedWindowBackend gtk(native::GetGtkBackend());
+    Open(570, 450);
+    ASSERT_NE(Page(), nullptr);
+    xdisplay::PumpUntil([] { return false; }, 300);
+    // Both windows have the same menu bar: the client area sits at the same offset in each.
+    CVokPoint origin{0, 0};
+    window->ClientToScreen(origin);
+    int secondX = 0;
+    int secondY = 0;
+    ASSERT_TRUE(WindowPosition(secondWindow, secondX, secondY));
+    CVokPoint from = Centre(kBankButtons[0]);
+    from.x += secondX + (origin.x - 570);
+    from.y += secondY + (origin.y - 450);
+    CVokPoint to = Centre(kBankButtons[3]);
+    window->ClientToScreen(to);
+
+    std::vector<std::string> argv{"xdotool", "mousemove", std::to_string(from.x), std::to_string(from.y),
+                                  "sleep", "0.3", "mousedown", "1", "sleep", "0.3"};
+    for (int step = 1; step <= 10; ++step) {
+        for (const std::string& a :
+             {std::string("mousemove"), std::to_string(from.x + (to.x - from.x) * step / 10),
+              std::to_string(from.y + (to.y - from.y) * step / 10), std::string("sleep"), std::string("0.08")}) {
+            argv.push_back(a);
+        }
+    }
+    for (const char* a : {"sleep", "0.3", "mouseup", "1", "sleep", "0.3", "mousemove", "0", "0"}) argv.push_back(a);
+    xdisplay::Child xdotool(argv);
+    ASSERT_TRUE(xdotool.Started());
+    EXPECT_TRUE(xdisplay::PumpUntil([&] { return xdotool.Finished(); }, 20000));
+    // The file gave the second editor's bank the play range of its tempo: the recorded pattern
+    // leads it.
+    xdisplay::PumpUntil([&] { return Bank(3).GetSampleFrames() >= 9600; }, 10000);
+    Settle();
+    EXPECT_GE(Bank(3).GetSampleFrames(), 9600);
+    for (int32_t frame : {1, 1234, 9599}) EXPECT_EQ(Bank(3).GetSample(frame, 0), source.GetSample(frame, 0)) << frame;
+    EXPECT_EQ(host->GetSampleBank(), 3);
+    EXPECT_TRUE(host->IsModified());
 }
 
 }  // namespace
