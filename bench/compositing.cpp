@@ -60,7 +60,7 @@ struct PremultipliedImages {
         source.resize(size_t{kWidth} * kHeight);
         target.assign(size_t{kWidth} * kHeight, 0xFF405060u);
         for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) source[size_t{y} * kWidth + x] = Premultiply(layer.GetPixel(x, y));
+            for (int x = 0; x < kWidth; ++x) source[static_cast<size_t>(y) * kWidth + x] = Premultiply(layer.GetPixel(x, y));
         }
     }
 };
