@@ -2,9 +2,13 @@
 
 // Reading a window back from the X server of the test run: the window's X ids, a synchronous
 // command runner, and a capture of a window as 8-bit RGB through ImageMagick's import (xwd and
-// convert as the second way).
+// convert as the second way). Reference images: PNGs read and written as 8-bit RGB, where they
+// lie in the source tree, whether the run writes them anew, and the pixels that differ.
 
 #include "platform/window/VokWindow.h"
+#include "support/XDisplay.h"
+
+#include <png.h>
 
 #include <gtk/gtk.h>
 // After the test framework's headers: the X headers define macros (None, Bool) that clash.
@@ -70,7 +74,8 @@ inline unsigned long TopXid(CVokWindow& window)
     return gdk_x11_window_get_xid(gtk_widget_get_window(toplevel));
 }
 
-struct Screenshot {
+// 8-bit RGB rows, top row first.
+struct RgbImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgb;
@@ -80,6 +85,83 @@ struct Screenshot {
         return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
     }
 };
+// An image read back from the X server.
+using Screenshot = RgbImage;
+
+// The image of width by height pixels whose colours (0xRRGGBB) the function gives.
+inline RgbImage ImageOf(int width, int height, const std::function<uint32_t(int, int)>& pixel)
+{
+    RgbImage image;
+    image.width = width;
+    image.height = height;
+    image.rgb.reserve(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t rgb = pixel(x, y);
+            image.rgb.push_back(static_cast<uint8_t>(rgb >> 16));
+            image.rgb.push_back(static_cast<uint8_t>(rgb >> 8));
+            image.rgb.push_back(static_cast<uint8_t>(rgb));
+        }
+    }
+    return image;
+}
+
+inline bool ReadPng(const std::string& path, RgbImage& image)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+    png.format = PNG_FORMAT_RGB;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb.resize(PNG_IMAGE_SIZE(png));
+    const bool ok = png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
+    png_image_free(&png);
+    return ok;
+}
+
+inline bool WritePng(const std::string& path, const RgbImage& image)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr) != 0;
+}
+
+// A path below the source tree (ZT5_SOURCE_DIR, else the working folder).
+inline std::string SourcePath(const std::string& relative)
+{
+    const char* source = std::getenv("ZT5_SOURCE_DIR");
+    return std::string(source != nullptr ? source : ".") + "/" + relative;
+}
+
+// Whether this run writes the reference images anew (ZT5_UPDATE_REFERENCE=1).
+inline bool UpdatingReference()
+{
+    const char* update = std::getenv("ZT5_UPDATE_REFERENCE");
+    return update != nullptr && std::string(update) == "1";
+}
+
+// The pixels that differ, as "x,y: got not want" lines (the first eight, then the count).
+inline std::vector<std::string> Differences(const RgbImage& want, const std::function<uint32_t(int, int)>& got)
+{
+    std::vector<std::string> lines;
+    int count = 0;
+    for (int y = 0; y < want.height; ++y) {
+        for (int x = 0; x < want.width; ++x) {
+            if (got(x, y) == want.At(x, y)) continue;
+            if (++count <= 8) {
+                char line[64];
+                std::snprintf(line, sizeof line, "%d,%d: %06x not %06x", x, y, got(x, y), want.At(x, y));
+                lines.push_back(line);
+            }
+        }
+    }
+    if (count > 8) lines.push_back(std::to_string(count) + " pixels differ");
+    return lines;
+}
 
 inline bool ReadPpm(const std::string& path, Screenshot& shot)
 {
@@ -113,4 +195,26 @@ inline bool Capture(unsigned long xid, Screenshot& shot)
     return ok;
 }
 
+// Reads the window's client area back until it equals the reference (the server shows a frame
+// some time after the paint), at most 50 tries 100 ms apart; the last capture stays in shot.
+inline bool CaptureUntilEqual(CVokWindow& window, const RgbImage& reference, Screenshot& shot)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        xdisplay::PumpUntil([] { return false; }, 100);
+        gdk_display_sync(gdk_display_get_default());
+        if (!Capture(ClientXid(window), shot)) continue;
+        if (shot.width == reference.width && shot.height == reference.height && shot.rgb == reference.rgb) return true;
+    }
+    return false;
+}
+
 }  // namespace screencapture
+
+// Skips the test unless an X display of true colour exists.
+#define REQUIRE_TRUE_COLOUR_SCREEN()                                                                  \
+    do {                                                                                              \
+        if (!xdisplay::HaveDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";            \
+        GdkScreen* screen = gdk_screen_get_default();                                                 \
+        if (gdk_visual_get_depth(gdk_screen_get_system_visual(screen)) < 24)                          \
+            GTEST_SKIP() << "the X screen is not true colour (xvfb-run -s \"-screen 0 1280x1024x24\")"; \
+    } while (0)

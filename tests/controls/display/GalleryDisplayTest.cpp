@@ -50,7 +50,6 @@
 #include "platform/window/VokMouse.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include "support/ScreenCapture.h"
 #include "support/XDisplay.h"
@@ -598,78 +597,15 @@ private:
     CYmAudioData plain;
 };
 
+using screencapture::Differences;
+using screencapture::ReadPng;
+using screencapture::RgbImage;
+using screencapture::UpdatingReference;
+
 std::string ReferencePath()
 {
-    const char* source = std::getenv("ZT5_SOURCE_DIR");
-    return std::string(source != nullptr ? source : ".") + "/tests/controls/display/reference/GalleryPage.png";
+    return screencapture::SourcePath("tests/controls/display/reference/GalleryPage.png");
 }
-
-bool UpdatingReference()
-{
-    const char* update = std::getenv("ZT5_UPDATE_REFERENCE");
-    return update != nullptr && std::string(update) == "1";
-}
-
-struct RgbImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-    uint32_t At(int x, int y) const
-    {
-        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-    }
-};
-
-bool ReadPng(const std::string& path, RgbImage& image)
-{
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-    png.format = PNG_FORMAT_RGB;
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.rgb.resize(PNG_IMAGE_SIZE(png));
-    const bool ok = png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
-    png_image_free(&png);
-    return ok;
-}
-
-bool WritePng(const std::string& path, const RgbImage& image)
-{
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr) != 0;
-}
-
-std::vector<std::string> Differences(const RgbImage& want, const std::function<uint32_t(int, int)>& got)
-{
-    std::vector<std::string> lines;
-    int count = 0;
-    for (int y = 0; y < want.height; ++y) {
-        for (int x = 0; x < want.width; ++x) {
-            if (got(x, y) == want.At(x, y)) continue;
-            if (++count <= 8) {
-                char line[64];
-                std::snprintf(line, sizeof line, "%d,%d: %06x not %06x", x, y, got(x, y), want.At(x, y));
-                lines.push_back(line);
-            }
-        }
-    }
-    if (count > 8) lines.push_back(std::to_string(count) + " pixels differ");
-    return lines;
-}
-
-#define REQUIRE_SCREEN()                                                                              \
-    do {                                                                                              \
-        if (!xdisplay::HaveDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";            \
-        GdkScreen* screen = gdk_screen_get_default();                                                 \
-        if (gdk_visual_get_depth(gdk_screen_get_system_visual(screen)) < 24)                          \
-            GTEST_SKIP() << "the X screen is not true colour (xvfb-run -s \"-screen 0 1280x1024x24\")"; \
-    } while (0)
 
 TEST(GalleryPage, ComposedHeadlessEqualsTheReference)
 {
@@ -691,18 +627,7 @@ TEST(GalleryPage, ComposedHeadlessEqualsTheReference)
         native.PaintNow();
         const auto shown = [&native](int x, int y) { return native.PixelAt(x, y) & 0x00FFFFFFu; };
         if (UpdatingReference()) {
-            RgbImage image;
-            image.width = kWidth;
-            image.height = kHeight;
-            for (int y = 0; y < kHeight; ++y) {
-                for (int x = 0; x < kWidth; ++x) {
-                    const uint32_t rgb = shown(x, y);
-                    image.rgb.push_back(static_cast<uint8_t>(rgb >> 16));
-                    image.rgb.push_back(static_cast<uint8_t>(rgb >> 8));
-                    image.rgb.push_back(static_cast<uint8_t>(rgb));
-                }
-            }
-            ASSERT_TRUE(WritePng(ReferencePath(), image));
+            ASSERT_TRUE(screencapture::WritePng(ReferencePath(), screencapture::ImageOf(kWidth, kHeight, shown)));
             gallery.Destroy();
             window.Destroy();
             GTEST_SKIP() << "reference written to " << ReferencePath() << ": look at it before committing";
@@ -719,7 +644,7 @@ TEST(GalleryPage, ComposedHeadlessEqualsTheReference)
 
 TEST(GalleryPage, TheXServerShowsTheReference)
 {
-    REQUIRE_SCREEN();
+    REQUIRE_TRUE_COLOUR_SCREEN();
     if (UpdatingReference()) GTEST_SKIP() << "the reference is being written";
     RgbImage reference;
     ASSERT_TRUE(ReadPng(ReferencePath(), reference)) << ReferencePath();
@@ -735,13 +660,7 @@ TEST(GalleryPage, TheXServerShowsTheReference)
         window.RecomposeRect(CVokRect{0, 0, kWidth, kHeight}, true);
         window.Show();
         screencapture::Screenshot shot;
-        bool same = false;
-        for (int attempt = 0; attempt < 50 && !same; ++attempt) {
-            xdisplay::PumpUntil([] { return false; }, 100);
-            gdk_display_sync(gdk_display_get_default());
-            if (!screencapture::Capture(screencapture::ClientXid(window), shot)) continue;
-            same = shot.width == reference.width && shot.height == reference.height && shot.rgb == reference.rgb;
-        }
+        screencapture::CaptureUntilEqual(window, reference, shot);
         ASSERT_EQ(shot.width, reference.width);
         ASSERT_EQ(shot.height, reference.height);
         EXPECT_EQ(Differences(reference, [&shot](int x, int y) { return shot.At(x, y); }), std::vector<std::string>{});
@@ -784,7 +703,7 @@ bool ItemCentre(GtkWidget* menu, int index, int& x, int& y)
 
 TEST(GalleryPage, AClickPicksAnEntryInTheThirdColumnOfANoteNumberPopup)
 {
-    REQUIRE_SCREEN();
+    REQUIRE_TRUE_COLOUR_SCREEN();
     if (!xdisplay::HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
     native::ScopedWindowBackend gtk(native::GetGtkBackend());
     Services services;

@@ -17,16 +17,12 @@
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-// After gtest: the X headers define macros (None, Bool) that clash with its names.
-#include <gdk/gdkx.h>
-#undef None
-#undef Bool
-#undef Status
+
+#include "support/ScreenCapture.h"
+#include "support/XDisplay.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -35,21 +31,13 @@
 namespace {
 
 namespace msg = native::msg;
-
-bool HaveDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display != nullptr && display[0] != '\0' && native::EnsureGtk();
-}
-
-// Skips unless an X display of true colour and enough room exists.
-#define REQUIRE_SCREEN()                                                                              \
-    do {                                                                                              \
-        if (!HaveDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";                      \
-        GdkScreen* screen = gdk_screen_get_default();                                                 \
-        if (gdk_visual_get_depth(gdk_screen_get_system_visual(screen)) < 24)                          \
-            GTEST_SKIP() << "the X screen is not true colour (xvfb-run -s \"-screen 0 1280x1024x24\")"; \
-    } while (0)
+using screencapture::Capture;
+using screencapture::ClientXid;
+using screencapture::Hex;
+using screencapture::RunCommand;
+using screencapture::Screenshot;
+using screencapture::TopXid;
+using xdisplay::PumpUntil;
 
 constexpr const char* kMenu = R"MENU(LANGUAGE en
 POPUP "&File"
@@ -62,114 +50,12 @@ POPUP "&Help"
 END
 )MENU";
 
-// Dispatches until the condition holds or the time runs out.
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000)
-{
-    const gint64 end = g_get_monotonic_time() + gint64{milliseconds} * 1000;
-    while (!done()) {
-        if (g_get_monotonic_time() > end) return false;
-        g_main_context_iteration(nullptr, FALSE);
-        g_usleep(1000);
-    }
-    return true;
-}
-
-std::string RunCommand(const std::vector<std::string>& argv, int* status = nullptr)
-{
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    gchar* out = nullptr;
-    gint exitStatus = -1;
-    g_spawn_sync(nullptr, args.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out, nullptr, &exitStatus, nullptr);
-    std::string text = out != nullptr ? out : "";
-    g_free(out);
-    if (status != nullptr) *status = exitStatus;
-    return text;
-}
-
 void RunAsync(const std::vector<std::string>& argv)
 {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     g_spawn_async(nullptr, args.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr);
-}
-
-std::string Hex(unsigned long id)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", id);
-    return text;
-}
-
-// The client area's X window (the drawing area has a window of its own).
-unsigned long ClientXid(CVokWindow& window)
-{
-    GtkWidget* toplevel = GTK_WIDGET(window.GetNativeWindow()->Toolkit());
-    GtkWidget* area = nullptr;
-    std::function<void(GtkWidget*)> find = [&](GtkWidget* widget) {
-        if (GTK_IS_DRAWING_AREA(widget)) area = widget;
-        if (GTK_IS_CONTAINER(widget)) {
-            GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-            for (GList* c = children; c != nullptr; c = c->next) find(GTK_WIDGET(c->data));
-            g_list_free(children);
-        }
-    };
-    find(toplevel);
-    return area != nullptr ? gdk_x11_window_get_xid(gtk_widget_get_window(area)) : 0;
-}
-
-// The top-level X window, which takes the keyboard focus.
-unsigned long TopXid(CVokWindow& window)
-{
-    GtkWidget* toplevel = GTK_WIDGET(window.GetNativeWindow()->Toolkit());
-    return gdk_x11_window_get_xid(gtk_widget_get_window(toplevel));
-}
-
-// An image read back from the X server as 8-bit RGB.
-struct Screenshot {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-    uint32_t At(int x, int y) const
-    {
-        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-    }
-};
-
-bool ReadPpm(const std::string& path, Screenshot& shot)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> shot.width >> shot.height >> maxValue;
-    in.get();
-    if (magic != "P6" || maxValue != 255 || shot.width <= 0 || shot.height <= 0) return false;
-    shot.rgb.resize(static_cast<size_t>(shot.width) * shot.height * 3);
-    in.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
-    return static_cast<size_t>(in.gcount()) == shot.rgb.size();
-}
-
-bool Capture(unsigned long xid, Screenshot& shot)
-{
-    char pattern[] = "/tmp/zt5-shot-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return false;
-    const std::string folder = pattern;
-    const std::string ppm = folder + "/shot.ppm";
-    const std::string xwd = folder + "/shot.xwd";
-    int status = -1;
-    RunCommand({"import", "-silent", "-window", Hex(xid), "-depth", "8", "ppm:" + ppm}, &status);
-    bool ok = status == 0 && ReadPpm(ppm, shot);
-    if (!ok) {
-        // xwd and ImageMagick's converter as the second way.
-        RunCommand({"xwd", "-silent", "-id", Hex(xid), "-out", xwd}, &status);
-        if (status == 0) RunCommand({"convert", "xwd:" + xwd, "-depth", "8", "ppm:" + ppm}, &status);
-        ok = status == 0 && ReadPpm(ppm, shot);
-    }
-    std::filesystem::remove_all(folder);
-    return ok;
 }
 
 class PaintCounter : public CVokWindow {
@@ -198,7 +84,7 @@ void Fill(CVokWindowLayer& layer, uint32_t argb)
 
 TEST(GtkWindow, PaintsComposedLayersThatTheServerShows)
 {
-    REQUIRE_SCREEN();
+    REQUIRE_TRUE_COLOUR_SCREEN();
     native::ScopedWindowBackend gtk(native::GetGtkBackend());
     VokMouseInit();
     CVokMenuBar menu;
@@ -299,7 +185,7 @@ public:
 
 TEST(GtkWindow, XdotoolDrivesAPopupMenuAndAnAccelerator)
 {
-    REQUIRE_SCREEN();
+    REQUIRE_TRUE_COLOUR_SCREEN();
     int status = -1;
     RunCommand({"xdotool", "version"}, &status);
     if (status != 0) GTEST_SKIP() << "xdotool is not installed";
