@@ -4,7 +4,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <optional>
+#include <string>
 
 using namespace samplelibrarian;
 
@@ -53,7 +55,14 @@ TEST(SampleTempoText, IgnoresADecimalCommaLocale)
         }
     }
     if (chosen == nullptr) GTEST_SKIP() << "no decimal-comma locale installed";
+    struct Restore {
+        ~Restore() { std::setlocale(LC_NUMERIC, "C"); }
+    } restore;
+    char printed[16] = {};
+    std::snprintf(printed, sizeof printed, "%.1f", 120.0);
+    if (std::string(printed) != "120,0") GTEST_SKIP() << chosen << " does not write a decimal comma";
     EXPECT_EQ(FormatTempoText(120.0), "120.0");
+    EXPECT_EQ(FormatTempoText(87.36), "87.3");
     EXPECT_EQ(ParseTempoText("120.5"), 120.5);
-    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(ParseTempoText("120,5"), 120.0);
 }
