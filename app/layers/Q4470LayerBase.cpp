@@ -1,6 +1,7 @@
 #include "app/layers/Q4470LayerBase.h"
 
 #include "app/host/Q4470Host.h"
+#include "controls/factory/YmControlFactory.h"
 #include "controls/variants/Q4470Button.h"
 #include "controls/variants/Q4470CheckBox.h"
 #include "controls/variants/Q4470ControlValueParameter.h"
@@ -61,65 +62,22 @@ bool CQ4470LayerBase::CanDestroy()
     return Close();
 }
 
-namespace {
-
-// Whether the control's Create takes the layer for its children.
-enum class WithLayer { kNo, kYes };
-
-// One factory call: each record with its background, created, put on the layer (taking the
-// key focus on a click, reporting to the layer) and shown; the counter advances per control.
-template <typename Control, typename Record>
-bool Build(CQ4470LayerBase& layer, const Record* records, const ControlBinding* bindings, int count, int32_t* nextId,
-           CVokBmp* background, int kind, WithLayer withLayer)
-{
-    if (count <= 0) return true;
-    if (records == nullptr) return false;
-    int32_t localCounter = 0;
-    int32_t& id = nextId != nullptr ? *nextId : localCounter;
-    for (int i = 0; i < count; ++i) {
-        Record working = records[i];
-        working.background = background != nullptr ? background : layer.GetBackground();
-        const ControlBinding* binding = bindings != nullptr ? &bindings[i] : nullptr;
-        auto* control = new Control();
-        bool created = false;
-        if constexpr (requires { control->Create(&working, static_cast<CVokWindowLayer*>(&layer), id, kind, binding); }) {
-            created = withLayer == WithLayer::kYes &&
-                      control->Create(&working, static_cast<CVokWindowLayer*>(&layer), id, kind, binding);
-        } else {
-            created = control->Create(&working, id, kind, binding);
-        }
-        if (!created) {
-            control->ReleaseRef();
-            return false;
-        }
-        layer.CYmWindowLayer::AddControl(control, false);
-        static_cast<CVokControl*>(control)->SetTakesKeyFocusOnClick(true);
-        static_cast<CYmControl*>(control)->SetListener(static_cast<CVokControlListener*>(&layer));
-        static_cast<CVokControl*>(control)->Show(false);
-        ++id;
-    }
-    return true;
-}
-
-}  // namespace
-
-#define ZT5_Q4470_FACTORY(Name, Control, Record, Kind, Layer)                                                     \
+#define ZT5_Q4470_FACTORY(Name, Control, Record, Kind)                                                            \
     bool CQ4470LayerBase::Name(const Record* records, const ControlBinding* bindings, int count, int32_t* nextId, \
                                CVokBmp* background)                                                              \
     {                                                                                                            \
-        return Build<Control, Record>(*this, records, bindings, count, nextId, background, Kind, Layer);        \
+        return BuildControls<Control, Record>(*this, records, bindings, count, nextId, background, Kind);       \
     }
 
-ZT5_Q4470_FACTORY(AddQ4470Buttons, CQ4470Button, ButtonDescriptor, 1, WithLayer::kNo)
-ZT5_Q4470_FACTORY(AddQ4470OnOffButtons, CQ4470OnOffButton, Q4470OnOffButtonDescriptor, 2, WithLayer::kNo)
-ZT5_Q4470_FACTORY(AddQ4470TextButtons, CQ4470TextButton, Q4470TextButtonDescriptor, 1, WithLayer::kNo)
-ZT5_Q4470_FACTORY(AddQ4470StaticTexts, CQ4470StaticText, Q4470StaticTextDescriptor, 5, WithLayer::kNo)
-ZT5_Q4470_FACTORY(AddQ4470EditTexts, CQ4470EditText, Q4470EditTextDescriptor, 6, WithLayer::kNo)
-ZT5_Q4470_FACTORY(AddQ4470ValueParameters, CQ4470ControlValueParameter, Q4470ValueParameterDescriptor, 17,
-                  WithLayer::kYes)
-ZT5_Q4470_FACTORY(AddQ4470PopupParameters, CQ4470PopupParameter, Q4470PopupParameterDescriptor, 16, WithLayer::kYes)
-ZT5_Q4470_FACTORY(AddQ4470CheckBoxes, CQ4470CheckBox, Q4470CheckBoxDescriptor, 21, WithLayer::kYes)
-ZT5_Q4470_FACTORY(AddQ4470WaveGraphs, CQ4470ControlWaveGraph, WaveGraphDescriptor, 19, WithLayer::kNo)
-ZT5_Q4470_FACTORY(AddQ4470PopupStaticTexts, CQ4470PopupStaticText, StaticTextDescriptor, 5, WithLayer::kNo)
+ZT5_Q4470_FACTORY(AddQ4470Buttons, CQ4470Button, ButtonDescriptor, 1)
+ZT5_Q4470_FACTORY(AddQ4470OnOffButtons, CQ4470OnOffButton, Q4470OnOffButtonDescriptor, 2)
+ZT5_Q4470_FACTORY(AddQ4470TextButtons, CQ4470TextButton, Q4470TextButtonDescriptor, 1)
+ZT5_Q4470_FACTORY(AddQ4470StaticTexts, CQ4470StaticText, Q4470StaticTextDescriptor, 5)
+ZT5_Q4470_FACTORY(AddQ4470EditTexts, CQ4470EditText, Q4470EditTextDescriptor, 6)
+ZT5_Q4470_FACTORY(AddQ4470ValueParameters, CQ4470ControlValueParameter, Q4470ValueParameterDescriptor, 17)
+ZT5_Q4470_FACTORY(AddQ4470PopupParameters, CQ4470PopupParameter, Q4470PopupParameterDescriptor, 16)
+ZT5_Q4470_FACTORY(AddQ4470CheckBoxes, CQ4470CheckBox, Q4470CheckBoxDescriptor, 21)
+ZT5_Q4470_FACTORY(AddQ4470WaveGraphs, CQ4470ControlWaveGraph, WaveGraphDescriptor, 19)
+ZT5_Q4470_FACTORY(AddQ4470PopupStaticTexts, CQ4470PopupStaticText, StaticTextDescriptor, 5)
 
 #undef ZT5_Q4470_FACTORY

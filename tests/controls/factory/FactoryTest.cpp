@@ -1,5 +1,7 @@
 #include "controls/factory/YmControlLayer.h"
 
+#include "controls/factory/YmControlFactory.h"
+
 #include "controls/button/YmControlButton.h"
 #include "controls/button/YmControlOnOffButton.h"
 #include "controls/composite/YmControlCheckBox.h"
@@ -15,6 +17,7 @@
 #include "controls/switch/YmControlTextSwitch.h"
 #include "controls/text/YmControlEditText.h"
 #include "controls/text/YmControlStaticText.h"
+#include "controls/variants/Q4470Button.h"
 #include "controls/wave/YmControlDragArea.h"
 #include "controls/wave/YmControlWaveGraph.h"
 #include "device/data/YmAudioData.h"
@@ -284,6 +287,35 @@ TEST_F(Factories, AFailureStopsTheCallAndKeepsWhatWasMade)
     value.characters = 4;
     EXPECT_FALSE(layer.AddValueParameters(&value, nullptr, 1, &next, nullptr));
     EXPECT_EQ(layer.GetControls().size(), 2u);
+}
+
+// A page layer that extends AddControl, as the application's pages may.
+class CountingLayer : public CYmControlLayer {
+public:
+    bool AddControl(CYmControl* control, bool redraw) override
+    {
+        ++added;
+        return CYmControlLayer::AddControl(control, redraw);
+    }
+    int added = 0;
+};
+
+TEST_F(Factories, ALayerThatExtendsAddControlSeesTheControlsOfLibraryAndVariantFactories)
+{
+    CountingLayer page;
+    page.SetBackground(background.get());
+    ASSERT_TRUE(page.Create(0, 0, 700, 526, window.get()));
+    const ButtonDescriptor buttons[] = {Button(10), Button(40)};
+    int32_t next = 0;
+    ASSERT_TRUE(page.AddButtons(buttons, nullptr, 1, &next, nullptr));
+    // The application's variant factories share the library's one loop.
+    ASSERT_TRUE((BuildControls<CQ4470Button, ButtonDescriptor>(page, buttons + 1, nullptr, 1, &next, nullptr, 1)));
+    EXPECT_EQ(page.added, 2);
+    ASSERT_EQ(page.GetControlCount(), 2);
+    EXPECT_NE(dynamic_cast<CQ4470Button*>(page.GetControl(1)), nullptr);
+    EXPECT_EQ(page.GetControl(1)->GetWidget()->GetId(), 1);
+    EXPECT_EQ(static_cast<CYmControlButton*>(page.GetControl(1))->GetLayout().background, background.get());
+    page.Close();
 }
 
 TEST_F(Factories, EveryKindIsCreatedWithItsKindNumber)
