@@ -205,6 +205,7 @@ protected:
     void TearDown() override
     {
         ::unsetenv("ZT5_MIDI_SOCKETS");
+        if (host == nullptr) return;  // skipped before the fixture was set up
         HostCommands::TearDown();
     }
     void Use(const miditest::SimUnitProcess& sim)
