@@ -1,5 +1,7 @@
 #include "controls/text/YmControlEditText.h"
 
+#include "controls/text/TextGlyphs.h"
+
 #include "framework/YmFontManager.h"
 #include "framework/YmResourceManager.h"
 #include "platform/graphics/VokBmpFontInfo.h"
@@ -47,17 +49,11 @@ bool CYmControlEditText::Create(const EditTextDescriptor* layout, int32_t id, in
     p.coarseStep = 1.0f;
     p.fineStep = 1.0f / static_cast<float>(GetDragDivisor());
     p.proportional = m_layout.proportional;
-    const std::string name(m_layout.fontName, strnlen(m_layout.fontName, EditTextDescriptor::kNameCapacity));
+    p.glyphs = ResolveTextGlyphs(m_layout);
+    if (p.glyphs == nullptr) return false;
     if (m_layout.proportional) {
-        if (m_layout.font == nullptr && !name.empty()) m_layout.font = GetYmFont(name.c_str());
-        if (m_layout.font == nullptr || m_layout.font->bitmap == nullptr) return false;
         p.font = m_layout.font;
-        p.glyphs = m_layout.font->bitmap;
         p.textColour = m_layout.textColour;
-    } else {
-        if (m_layout.glyphs == nullptr && !name.empty()) m_layout.glyphs = GetYmBitmap(name.c_str());
-        if (m_layout.glyphs == nullptr) return false;
-        p.glyphs = m_layout.glyphs;
     }
     return CVokCtrlCharEditText::Create(&p, id, userValue);
 }

@@ -1,5 +1,7 @@
 #include "controls/text/YmControlStaticText.h"
 
+#include "controls/text/TextGlyphs.h"
+
 #include "framework/YmFontManager.h"
 #include "framework/YmResourceManager.h"
 #include "platform/graphics/VokBmp.h"
@@ -10,16 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-
-namespace {
-
-// The record's name, terminated even when it fills the field.
-std::string FontName(const StaticTextDescriptor& layout)
-{
-    return std::string(layout.fontName, strnlen(layout.fontName, StaticTextDescriptor::kFontNameCapacity));
-}
-
-}  // namespace
 
 CYmControlStaticText::~CYmControlStaticText()
 {
@@ -44,14 +36,7 @@ bool CYmControlStaticText::Create(const StaticTextDescriptor* layout, int32_t id
     p.glyphHeight = 0;
     p.lines = 1;
     p.columns = m_layout.maximumLength + 1;
-    const std::string name = FontName(m_layout);
-    if (m_layout.proportional) {
-        if (m_layout.font == nullptr && !name.empty()) m_layout.font = GetYmFont(name.c_str());
-        if (m_layout.font == nullptr || m_layout.font->bitmap == nullptr) return false;
-        m_layout.glyphs = m_layout.font->bitmap;
-    } else if (m_layout.glyphs == nullptr && !name.empty()) {
-        m_layout.glyphs = GetYmBitmap(name.c_str());
-    }
+    m_layout.glyphs = ResolveTextGlyphs(m_layout);
     if (m_layout.glyphs == nullptr) return false;
     p.glyphs = m_layout.glyphs;
     if (!CVokCtrlCharStaticText::Create(&p, id, userValue)) return false;
