@@ -190,18 +190,26 @@ private:
         if (*alive) Forget();
     }
 
+    // The pointer of this drag is inside at (x, y): a drag other than the one tracked so far
+    // first ends the old one and begins. False when the old drag's leave could not be delivered.
+    bool TrackPointer(GdkDragContext* context, gint x, gint y, guint time)
+    {
+        if (m_context != context) {
+            if (m_tracker.HasEntered() && !Leave()) return false;
+            Begin(context, time);
+        }
+        m_inside = true;
+        m_x = x;
+        m_y = y;
+        m_time = time;
+        return true;
+    }
+
     static gboolean OnMotion(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time, gpointer data)
     {
         auto* self = static_cast<GtkDropSite*>(data);
         if (!self->DeliverHeldLeave()) return TRUE;
-        if (self->m_context != context) {
-            if (self->m_tracker.HasEntered() && !self->Leave()) return TRUE;
-            self->Begin(context, time);
-        }
-        self->m_inside = true;
-        self->m_x = x;
-        self->m_y = y;
-        self->m_time = time;
+        if (!self->TrackPointer(context, x, y, time)) return TRUE;
         // Until another program's data has arrived the status is "none".
         if (self->Offer().Items() == nullptr) {
             gdk_drag_status(context, GdkDragAction(0), time);
@@ -233,14 +241,7 @@ private:
             g_source_remove(self->m_leaveIdle);
             self->m_leaveIdle = 0;
         }
-        if (self->m_context != context) {
-            if (self->m_tracker.HasEntered() && !self->Leave()) return TRUE;
-            self->Begin(context, time);
-        }
-        self->m_inside = true;
-        self->m_x = x;
-        self->m_y = y;
-        self->m_time = time;
+        if (!self->TrackPointer(context, x, y, time)) return TRUE;
         if (self->Offer().Items() == nullptr) {
             self->m_dropPending = true;  // finished when the data arrives
             return TRUE;
