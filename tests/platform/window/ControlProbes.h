@@ -106,4 +106,15 @@ private:
     Log& m_log;
 };
 
+// The owner's steps for a control: created at the rect, added to the layer, reporting to the
+// listener, shown without redraw.
+inline void Place(CVokWindowLayer& layer, CVokControl& control, const CVokRect& rect, int id,
+                  CVokControlListener& listener)
+{
+    ASSERT_TRUE(control.Create(rect, id, 0));
+    ASSERT_TRUE(layer.AddControl(&control, false));
+    control.SetListener(&listener);
+    control.Show(false);
+}
+
 }  // namespace probes

@@ -30,14 +30,7 @@ protected:
         window.Destroy();
         HeadlessFixture::TearDown();
     }
-    // The owner's steps: create, add to the layer, set the listener, show.
-    void Place(CVokControl& control, const CVokRect& rect, int id)
-    {
-        ASSERT_TRUE(control.Create(rect, id, 0));
-        ASSERT_TRUE(layer.AddControl(&control, false));
-        control.SetListener(&listener);
-        control.Show(false);
-    }
+    void Place(CVokControl& control, const CVokRect& rect, int id) { probes::Place(layer, control, rect, id, listener); }
     uint32_t LayerPixel(int x, int y) const { return layer.GetImage()->GetBitmap()->GetPixel(x, y); }
     void PaintLayer(const CVokRect& r, uint32_t argb)
     {

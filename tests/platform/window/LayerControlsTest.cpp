@@ -27,13 +27,7 @@ protected:
         window.Destroy();
         HeadlessFixture::TearDown();
     }
-    void Place(CVokControl& control, const CVokRect& rect, int id)
-    {
-        ASSERT_TRUE(control.Create(rect, id, 0));
-        ASSERT_TRUE(layer.AddControl(&control, false));
-        control.SetListener(&listener);
-        control.Show(false);
-    }
+    void Place(CVokControl& control, const CVokRect& rect, int id) { probes::Place(layer, control, rect, id, listener); }
 
     CVokWindow window;
     probes::ProbeLayer layer{"layer", log};
