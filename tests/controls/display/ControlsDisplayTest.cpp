@@ -39,29 +39,13 @@ std::string ReferencePath()
     return screencapture::SourcePath("tests/controls/display/reference/ControlsPage.png");
 }
 
-class Services {
-public:
-    Services()
-    {
-        native::GetKeyboardState().Clear();
-        VokMouseInit();
-        VokKeyInit();
-    }
-    ~Services()
-    {
-        VokKeyExit();
-        VokMouseExit();
-        native::GetKeyboardState().Clear();
-    }
-};
-
 TEST(ControlsPage, ComposedHeadlessEqualsTheReference)
 {
     native::HeadlessBackend backend;
     native::ScopedWindowBackend install(backend);
     native::ManualClock clock(100000);
     native::ScopedClock installClock(clock);
-    Services services;
+    page::InputServices services;
     CVokWindow window;
     ASSERT_TRUE(window.Create("Controls", 0, 0, page::kWidth, page::kHeight, CVokWindow::kStyleCaption, nullptr, nullptr));
     page::ControlsPage controls;
@@ -93,7 +77,7 @@ TEST(ControlsPage, TheXServerShowsTheReference)
     RgbImage reference;
     ASSERT_TRUE(ReadPng(ReferencePath(), reference)) << ReferencePath();
     native::ScopedWindowBackend gtk(native::GetGtkBackend());
-    Services services;
+    page::InputServices services;
     CVokWindow window;
     ASSERT_TRUE(window.Create("Controls", 40, 40, page::kWidth, page::kHeight, CVokWindow::kStyleCaption, nullptr, nullptr));
     page::ControlsPage controls;
@@ -145,7 +129,7 @@ TEST(EditTextOnTheServer, ADeadKeyThenSpaceTypesACircumflexAndAnAccentedLetterNo
     REQUIRE_TRUE_COLOUR_SCREEN();
     if (!xdisplay::HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
     native::ScopedWindowBackend gtk(native::GetGtkBackend());
-    Services services;
+    page::InputServices services;
     CVokWindow window;
     ASSERT_TRUE(window.Create("Edit", 80, 80, 200, 80, CVokWindow::kStyleCaption, nullptr, nullptr));
     CVokWindowLayer layer;

@@ -6,6 +6,7 @@
 // compared with the reference image of this folder.
 
 #include "controls/button/YmControlButton.h"
+#include "native/window/InputTranslator.h"
 #include "controls/button/YmControlOnOffButton.h"
 #include "controls/knob/YmControlKnob.h"
 #include "controls/text/YmControlEditText.h"
@@ -13,6 +14,8 @@
 #include "platform/graphics/VokBmp.h"
 #include "platform/graphics/VokBmpFontInfo.h"
 #include "platform/graphics/VokOffscreenContext.h"
+#include "platform/window/VokKey.h"
+#include "platform/window/VokMouse.h"
 #include "platform/window/VokWindow.h"
 #include "platform/window/VokWindowLayer.h"
 
@@ -25,6 +28,23 @@ constexpr int kHeight = 160;
 // Where the page's background slice starts in the Program Memory background.
 constexpr int kBackgroundX = 60;
 constexpr int kBackgroundY = 120;
+
+// The mouse and key services for a test's lifetime, with no key held before or after.
+class InputServices {
+public:
+    InputServices()
+    {
+        native::GetKeyboardState().Clear();
+        VokMouseInit();
+        VokKeyInit();
+    }
+    ~InputServices()
+    {
+        VokKeyExit();
+        VokMouseExit();
+        native::GetKeyboardState().Clear();
+    }
+};
 
 // A knob strip of integer geometry: a disc with a rim and an indicator bar whose length grows
 // with the frame, so every frame differs and nothing depends on floating-point drawing.

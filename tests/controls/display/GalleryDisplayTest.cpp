@@ -101,22 +101,6 @@ public:
     bool ok = false;
 };
 
-class Services {
-public:
-    Services()
-    {
-        native::GetKeyboardState().Clear();
-        VokMouseInit();
-        VokKeyInit();
-    }
-    ~Services()
-    {
-        VokKeyExit();
-        VokMouseExit();
-        native::GetKeyboardState().Clear();
-    }
-};
-
 // A button shown pressed without a mouse gesture.
 class PressedButton : public CYmControlButton {
 public:
@@ -613,7 +597,7 @@ TEST(GalleryPage, ComposedHeadlessEqualsTheReference)
     native::ScopedWindowBackend install(backend);
     native::ManualClock clock(100000);
     native::ScopedClock installClock(clock);
-    Services services;
+    page::InputServices services;
     CVokWindow window;
     ASSERT_TRUE(window.Create("Gallery", 0, 0, kWidth, kHeight, CVokWindow::kStyleCaption, nullptr, nullptr));
     {
@@ -649,7 +633,7 @@ TEST(GalleryPage, TheXServerShowsTheReference)
     RgbImage reference;
     ASSERT_TRUE(ReadPng(ReferencePath(), reference)) << ReferencePath();
     native::ScopedWindowBackend gtk(native::GetGtkBackend());
-    Services services;
+    page::InputServices services;
     CVokWindow window;
     ASSERT_TRUE(window.Create("Gallery", 40, 40, kWidth, kHeight, CVokWindow::kStyleCaption, nullptr, nullptr));
     {
@@ -706,7 +690,7 @@ TEST(GalleryPage, AClickPicksAnEntryInTheThirdColumnOfANoteNumberPopup)
     REQUIRE_TRUE_COLOUR_SCREEN();
     if (!xdisplay::HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
     native::ScopedWindowBackend gtk(native::GetGtkBackend());
-    Services services;
+    page::InputServices services;
     CVokWindow window;
     ASSERT_TRUE(window.Create("Gallery", 60, 60, kWidth, kHeight, CVokWindow::kStyleCaption, nullptr, nullptr));
     {
