@@ -78,6 +78,8 @@ void CYmContainerLayer::OnYmRemoveLayer(bool recompose)
         m_remembered.push_back(child);
         RemoveLayer(child, recompose);
         // RemoveLayer always takes a listed child off the list, whatever the window answers.
+        // The remembered child stays this container's, so one deleted meanwhile is forgotten.
+        child->SetParentLayer(this);
     }
 }
 

@@ -19,8 +19,8 @@ public:
     void Tick(uint32_t elapsedMilliseconds) override;
     // Re-adds the children remembered by the last removal, in their order.
     void OnYmAddLayer(bool recompose) override;
-    // Takes every child out of the window and remembers it; a second call before the re-add
-    // does nothing.
+    // Takes every child out of the window and remembers it (still as its parent, so a child
+    // deleted meanwhile is forgotten); a second call before the re-add does nothing.
     void OnYmRemoveLayer(bool recompose) override;
     void DrawBackground() override {}
 

@@ -273,6 +273,26 @@ TEST_F(Layers, ContainerRemovedAndReaddedKeepsItsChildrenInOrder)
     window->RemoveAllLayers(false);
 }
 
+TEST_F(Layers, AChildDeletedWhileItsContainerIsAwayIsNotAddedBack)
+{
+    RecordingContainer container("box", log);
+    ASSERT_TRUE(container.Create(0, 0, 700, 526, window.get()));
+    std::vector<std::unique_ptr<RecordingLayer>> children;
+    for (const char* name : {"c1", "c2", "c3"}) {
+        children.push_back(std::make_unique<RecordingLayer>(name, log));
+        ASSERT_TRUE(children.back()->Create(0, 0, 10, 10, window.get()));
+    }
+    ASSERT_TRUE(window->AddLayer(&container, false));
+    for (auto& child : children) ASSERT_TRUE(container.AddLayer(child.get(), false));
+    ASSERT_TRUE(window->RemoveLayer(&container, false));
+    EXPECT_EQ(children[1]->GetParentLayer(), &container);  // remembered, still the container's
+    children[1].reset();
+    EXPECT_EQ(container.GetRememberedChildren(), (std::vector<CYmWindowLayer*>{children[0].get(), children[2].get()}));
+    ASSERT_TRUE(window->AddLayer(&container, false));
+    EXPECT_EQ(container.GetChildren(), (std::vector<CYmWindowLayer*>{children[0].get(), children[2].get()}));
+    window->RemoveAllLayers(false);
+}
+
 TEST_F(Layers, BroadcastReachesEveryLayerOnceAndSkipsOnesRemovedMeanwhile)
 {
     auto second = std::make_unique<RecordingLayer>("second", log);
