@@ -20,7 +20,15 @@ bool CVokFile::Open(const char* path, uint32_t mode)
     }
     // Text and binary streams are the same here.
     m_stream = std::fopen(path, streamMode);
-    return m_stream != nullptr;
+    if (m_stream == nullptr) return false;
+    // A folder opens as a stream on Linux but every read fails: it is not a file that opens.
+    struct stat status {};
+    if (fstat(fileno(m_stream), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::fclose(m_stream);
+        m_stream = nullptr;
+        return false;
+    }
+    return true;
 }
 
 bool CVokFile::Close()

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 void WriteText(const std::string& path, const std::string& text)
@@ -34,6 +36,19 @@ TEST(VokFile, ModesChooseTheStream)
     EXPECT_EQ(file.Read(buffer, sizeof buffer), 6u);
     EXPECT_STREQ(buffer, "abXYef");
     EXPECT_TRUE(file.Close());
+}
+
+TEST(VokFile, AFolderDoesNotOpen)
+{
+    TempDir dir;
+    const std::string folder = dir.File("bank.t5a");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    CVokFile file;
+    EXPECT_FALSE(file.Open(folder.c_str(), CVokFile::kRead | CVokFile::kBinary));
+    EXPECT_FALSE(file.IsOpen());
+    const std::string path = dir.File("data.bin");
+    WriteText(path, "x");
+    EXPECT_TRUE(file.Open(path.c_str(), CVokFile::kRead | CVokFile::kBinary)) << "the object opens again after the refusal";
 }
 
 TEST(VokFile, SeekToTheEndTellsTheSize)
