@@ -6,8 +6,8 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -27,12 +27,60 @@ int32_t ClampedEnd(const CYmAudioData& data, int32_t endFrame)
     return std::clamp(endFrame, 0, std::max(data.GetFrameCount(), 0));
 }
 
+// Folds the lanes of the vector extremes into the channels' extremes. Lanes start on a frame
+// boundary, so with two channels the even lanes are channel 0.
+void FoldLanes(const int16_t* lanesMax, const int16_t* lanesMin, int lanes, int32_t stride, int32_t& max0,
+               int32_t& min0, int32_t& max1, int32_t& min1)
+{
+    for (int lane = 0; lane < lanes; ++lane) {
+        const bool second = stride == 2 && (lane & 1) != 0;
+        int32_t& mx = second ? max1 : max0;
+        int32_t& mn = second ? min1 : min0;
+        mx = std::max<int32_t>(mx, lanesMax[lane]);
+        mn = std::min<int32_t>(mn, lanesMin[lane]);
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define WAVE_SCAN_AVX2 1
+
+// The extremes of the first count / 16 x 16 samples, 16 lanes at a time; returns how many it read.
+__attribute__((target("avx2"))) int32_t ExtremesInt16Avx2(const uint8_t* bytes, int32_t count, int32_t stride,
+                                                          int32_t& max0, int32_t& min0, int32_t& max1,
+                                                          int32_t& min1)
+{
+    __m256i vmax = _mm256_setzero_si256();
+    __m256i vmin = _mm256_setzero_si256();
+    int32_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 2 * i));
+        vmax = _mm256_max_epi16(vmax, v);
+        vmin = _mm256_min_epi16(vmin, v);
+    }
+    int16_t lanesMax[16];
+    int16_t lanesMin[16];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanesMax), vmax);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanesMin), vmin);
+    FoldLanes(lanesMax, lanesMin, 16, stride, max0, min0, max1, min1);
+    return i;
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // Extremes of count interleaved 16-bit samples; lanes alternate between the channels when
 // stereo. The samples are little-endian, as is this machine.
 void ExtremesInt16(const uint8_t* bytes, int32_t count, int32_t stride, WaveExtent* out)
 {
     int32_t i = 0;
     int32_t max0 = 0, min0 = 0, max1 = 0, min1 = 0;
+#if defined(WAVE_SCAN_AVX2)
+    if (HasAvx2()) i = ExtremesInt16Avx2(bytes, count, stride, max0, min0, max1, min1);
+#endif
 #if defined(__SSE2__)
     __m128i vmax = _mm_setzero_si128();
     __m128i vmin = _mm_setzero_si128();
@@ -45,14 +93,7 @@ void ExtremesInt16(const uint8_t* bytes, int32_t count, int32_t stride, WaveExte
     int16_t lanesMin[8];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(lanesMax), vmax);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(lanesMin), vmin);
-    for (int lane = 0; lane < 8; ++lane) {
-        // Lanes start on a frame boundary, so with two channels the even lanes are channel 0.
-        const bool second = stride == 2 && (lane & 1) != 0;
-        int32_t& mx = second ? max1 : max0;
-        int32_t& mn = second ? min1 : min0;
-        mx = std::max<int32_t>(mx, lanesMax[lane]);
-        mn = std::min<int32_t>(mn, lanesMin[lane]);
-    }
+    FoldLanes(lanesMax, lanesMin, 8, stride, max0, min0, max1, min1);
 #endif
     for (; i < count; ++i) {
         int16_t s;

@@ -7,19 +7,31 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
-// The column bitmap's pixels written straight into a layer image, both locked for the whole
-// strip. A column's pixel at row y takes the bitmap's pixel of row y - strip.top, as blending
-// the column's 1-pixel slice would: an opaque pixel is copied (the blend gives exactly it), any
-// other is blended with the compositing kernel.
+// The rows [from, to) of the layer image one column covers.
+struct ColumnRows {
+    int32_t from = 0;
+    int32_t to = 0;
+    bool Covers(int32_t y) const { return from <= y && y < to; }
+};
+
+// The column bitmap's pixels written straight into a layer image, both locked meanwhile. A
+// column's pixel at row y takes the bitmap's pixel of row y - strip.top, as blending the
+// column's 1-pixel slice would. The image is filled row by row, each run of neighbouring
+// columns at once: an opaque pixel is copied (the blend gives exactly it), any other is blended
+// with the compositing kernel.
 class ColumnFill {
 public:
-    ColumnFill(CVokBmp& image, CVokBmp& column, int32_t stripTop)
-        : m_image(image), m_column(column), m_target(image.Lock()), m_source(column.Lock()), m_stripTop(stripTop)
+    ColumnFill(CVokBmp& image, CVokBmp& column, int32_t stripTop, int32_t firstX, int32_t columns)
+        : m_image(image), m_column(column), m_target(image.Lock()), m_source(column.Lock()), m_stripTop(stripTop),
+          m_firstX(firstX)
     {
+        m_columns.reserve(static_cast<size_t>(std::max(columns, 0)));
     }
     ColumnFill(const ColumnFill&) = delete;
     ColumnFill& operator=(const ColumnFill&) = delete;
@@ -31,33 +43,62 @@ public:
 
     bool IsReady() const { return m_target != nullptr && m_source != nullptr; }
 
-    // Rows y .. y + length - 1 of column x, clipped to the image and to the rows the bitmap has.
-    void Fill(int32_t x, int32_t y, int32_t length) const
+    // The next column's rows y .. y + length - 1, clipped to the image and to the rows the
+    // bitmap has.
+    void Add(int32_t y, int32_t length)
     {
-        if (x < 0 || x >= m_image.GetWidth()) return;
-        const int64_t from = std::max<int64_t>({y, 0, m_stripTop});
-        const int64_t to = std::min<int64_t>({int64_t{y} + length, m_image.GetHeight(),
-                                              int64_t{m_stripTop} + m_column.GetHeight()});
-        if (from >= to) return;
-        const int64_t targetStride = m_image.GetStride();
-        const int64_t sourceStride = m_column.GetStride();
-        uint8_t* target = m_target + from * targetStride + int64_t{x} * 4;
-        const uint8_t* source = m_source + (from - m_stripTop) * sourceStride;
-        for (int64_t row = from; row < to; ++row, target += targetStride, source += sourceStride) {
-            if (source[3] == 255) {
-                std::memcpy(target, source, 4);
-            } else {
-                VokBlendAlphaRow(target, source, 1);
+        const int64_t x = int64_t{m_firstX} + static_cast<int64_t>(m_columns.size());
+        ColumnRows rows;
+        if (x >= 0 && x < m_image.GetWidth()) {
+            rows.from = static_cast<int32_t>(std::max<int64_t>({y, 0, m_stripTop}));
+            rows.to = static_cast<int32_t>(std::min<int64_t>(
+                {int64_t{y} + length, m_image.GetHeight(), int64_t{m_stripTop} + m_column.GetHeight()}));
+        }
+        if (rows.from < rows.to) {
+            m_top = std::min(m_top, rows.from);
+            m_bottom = std::max(m_bottom, rows.to);
+        }
+        m_columns.push_back(rows);
+    }
+
+    void Fill()
+    {
+        const int32_t count = static_cast<int32_t>(m_columns.size());
+        for (int32_t y = m_top; y < m_bottom; ++y) {
+            const uint8_t* source = m_source + static_cast<int64_t>(y - m_stripTop) * m_column.GetStride();
+            uint8_t* row = m_target + static_cast<int64_t>(y) * m_image.GetStride();
+            for (int32_t k = 0; k < count;) {
+                while (k < count && !m_columns[static_cast<size_t>(k)].Covers(y)) ++k;
+                const int32_t start = k;
+                while (k < count && m_columns[static_cast<size_t>(k)].Covers(y)) ++k;
+                if (k > start) FillRun(row + (int64_t{m_firstX} + start) * 4, source, k - start);
             }
         }
     }
 
 private:
+    void FillRun(uint8_t* target, const uint8_t* source, int32_t count)
+    {
+        uint32_t pixel;
+        std::memcpy(&pixel, source, 4);
+        if (source[3] == 255) {
+            for (int32_t i = 0; i < count; ++i) std::memcpy(target + 4 * i, &pixel, 4);
+            return;
+        }
+        m_run.assign(static_cast<size_t>(count), pixel);
+        VokBlendAlphaRow(target, reinterpret_cast<const uint8_t*>(m_run.data()), count);
+    }
+
     CVokBmp& m_image;
     CVokBmp& m_column;
     uint8_t* m_target;
     const uint8_t* m_source;
     int32_t m_stripTop;
+    int32_t m_firstX;
+    int32_t m_top = std::numeric_limits<int32_t>::max();
+    int32_t m_bottom = std::numeric_limits<int32_t>::min();
+    std::vector<ColumnRows> m_columns;
+    std::vector<uint32_t> m_run;  // a non-opaque pixel repeated along a run
 };
 
 // The layer image a context draws into, or null when it is not an offscreen context.
@@ -92,10 +133,10 @@ void DrawWaveStrip(CVokDrawContext* context, const WaveStrip& strip, std::span<c
         const bool sliced = strip.columnBitmap != nullptr;
         CVokBmp* image = sliced && !strip.columnBitmap->IsEmpty() ? LayerImage(context) : nullptr;
         if (image == strip.columnBitmap) image = nullptr;
-        std::optional<ColumnFill> fill;
-        if (image != nullptr) fill.emplace(*image, *strip.columnBitmap, strip.top);
-        const bool direct = fill.has_value() && fill->IsReady();
         const int32_t columns = std::min(dataColumns, strip.width);
+        std::optional<ColumnFill> fill;
+        if (image != nullptr) fill.emplace(*image, *strip.columnBitmap, strip.top, strip.left, columns);
+        const bool direct = fill.has_value() && fill->IsReady();
         for (; k < columns; ++k) {
             const size_t entry = static_cast<size_t>(k) * static_cast<size_t>(channels) + static_cast<size_t>(channel);
             if (entry >= extents.size()) break;
@@ -103,13 +144,14 @@ void DrawWaveStrip(CVokDrawContext* context, const WaveStrip& strip, std::span<c
             WaveColumnSpan(extents[entry], half, strip.fullScale, top, bottom);
             const int32_t length = top - bottom;
             if (direct) {
-                fill->Fill(strip.left + k, centre - top, length);
+                fill->Add(centre - top, length);
             } else if (sliced) {
                 context->DrawBitmap(strip.left + k, centre - top, 1, length, strip.columnBitmap, 0, half - top);
             } else {
                 context->FillRect(strip.left + k, centre - top, 1, length);
             }
         }
+        if (direct) fill->Fill();
     }
     // The centre line from the first column without data; a full scale of 0 or less draws only it.
     if (k < strip.width) context->FillRect(strip.left + k, centre, strip.width - k, 1);

@@ -30,6 +30,8 @@ TEST(WaveColumnScan, DirectReadingMatchesTheSampleByFormatsAndPositions)
         {2, 16, 5000, 3, 4000, 7, 400},     // odd column lengths, unaligned start, early end
         {1, 16, 999, 0, 999, 128, 20},
         {1, 16, 999, 5, 999, 3, 400},
+        {2, 16, 5000, 1, 5000, 13, 300},    // 26 samples a column: 16 lanes, then 8, then 2 alone
+        {1, 16, 999, 2, 999, 24, 40},       // 16 lanes, then 8
         {2, 8, 1000, 0, 1000, 17, 80},      // other formats take the sample path
         {2, 24, 1000, 10, 900, 33, 40},
         {2, 16, 100, 0, 100000, 10, 30},    // an end beyond the buffer stops at its frames
