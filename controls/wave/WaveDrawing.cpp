@@ -13,25 +13,19 @@
 
 namespace {
 
-// The rows [from, to) of the layer image one column covers.
-struct ColumnRows {
-    int32_t from = 0;
-    int32_t to = 0;
-    bool Covers(int32_t y) const { return from <= y && y < to; }
-};
-
 // The column bitmap's pixels written straight into a layer image, both locked meanwhile. A
 // column's pixel at row y takes the bitmap's pixel of row y - strip.top, as blending the
-// column's 1-pixel slice would. The image is filled row by row, each run of neighbouring
-// columns at once: an opaque pixel is copied (the blend gives exactly it), any other is blended
-// with the compositing kernel.
+// column's 1-pixel slice would. The image is filled row by row: an opaque pixel is copied to
+// every column that covers the row (the blend gives exactly it), any other is blended with the
+// compositing kernel along each run of neighbouring columns.
 class ColumnFill {
 public:
     ColumnFill(CVokBmp& image, CVokBmp& column, int32_t stripTop, int32_t firstX, int32_t columns)
         : m_image(image), m_column(column), m_target(image.Lock()), m_source(column.Lock()), m_stripTop(stripTop),
           m_firstX(firstX)
     {
-        m_columns.reserve(static_cast<size_t>(std::max(columns, 0)));
+        m_from.reserve(static_cast<size_t>(std::max(columns, 0)));
+        m_to.reserve(static_cast<size_t>(std::max(columns, 0)));
     }
     ColumnFill(const ColumnFill&) = delete;
     ColumnFill& operator=(const ColumnFill&) = delete;
@@ -44,49 +38,79 @@ public:
     bool IsReady() const { return m_target != nullptr && m_source != nullptr; }
 
     // The next column's rows y .. y + length - 1, clipped to the image and to the rows the
-    // bitmap has.
+    // bitmap has; a column outside the image covers none.
     void Add(int32_t y, int32_t length)
     {
-        const int64_t x = int64_t{m_firstX} + static_cast<int64_t>(m_columns.size());
-        ColumnRows rows;
+        const int64_t x = int64_t{m_firstX} + static_cast<int64_t>(m_from.size());
+        int32_t from = 0, to = 0;
         if (x >= 0 && x < m_image.GetWidth()) {
-            rows.from = static_cast<int32_t>(std::max<int64_t>({y, 0, m_stripTop}));
-            rows.to = static_cast<int32_t>(std::min<int64_t>(
+            from = static_cast<int32_t>(std::max<int64_t>({y, 0, m_stripTop}));
+            to = static_cast<int32_t>(std::min<int64_t>(
                 {int64_t{y} + length, m_image.GetHeight(), int64_t{m_stripTop} + m_column.GetHeight()}));
         }
-        if (rows.from < rows.to) {
-            m_top = std::min(m_top, rows.from);
-            m_bottom = std::max(m_bottom, rows.to);
+        if (from < to) {
+            m_top = std::min(m_top, from);
+            m_bottom = std::max(m_bottom, to);
+        } else {
+            from = to = 0;
         }
-        m_columns.push_back(rows);
+        m_from.push_back(from);
+        m_to.push_back(to);
     }
 
     void Fill()
     {
-        const int32_t count = static_cast<int32_t>(m_columns.size());
+        // The columns that lie in the image.
+        const int64_t count = static_cast<int64_t>(m_from.size());
+        const int64_t first = std::clamp<int64_t>(-int64_t{m_firstX}, 0, count);
+        const int64_t last = std::clamp<int64_t>(int64_t{m_image.GetWidth()} - m_firstX, first, count);
         for (int32_t y = m_top; y < m_bottom; ++y) {
             const uint8_t* source = m_source + static_cast<int64_t>(y - m_stripTop) * m_column.GetStride();
-            uint8_t* row = m_target + static_cast<int64_t>(y) * m_image.GetStride();
-            for (int32_t k = 0; k < count;) {
-                while (k < count && !m_columns[static_cast<size_t>(k)].Covers(y)) ++k;
-                const int32_t start = k;
-                while (k < count && m_columns[static_cast<size_t>(k)].Covers(y)) ++k;
-                if (k > start) FillRun(row + (int64_t{m_firstX} + start) * 4, source, k - start);
+            uint8_t* row = m_target + static_cast<int64_t>(y) * m_image.GetStride() + int64_t{m_firstX} * 4;
+            if (source[3] == 255) {
+                CopyToCovered(row, source, y, first, last);
+            } else {
+                BlendRuns(row, source, y, first, last);
             }
         }
     }
 
 private:
-    void FillRun(uint8_t* target, const uint8_t* source, int32_t count)
+    // Every pixel of the range is read and written back, unchanged where no column covers it,
+    // so that the loop has no branches.
+    void CopyToCovered(uint8_t* row, const uint8_t* source, int32_t y, int64_t first, int64_t last) const
     {
         uint32_t pixel;
         std::memcpy(&pixel, source, 4);
-        if (source[3] == 255) {
-            for (int32_t i = 0; i < count; ++i) std::memcpy(target + 4 * i, &pixel, 4);
-            return;
+        const int32_t* from = m_from.data();
+        const int32_t* to = m_to.data();
+        for (int64_t k = first; k < last; ++k) {
+            uint32_t value;
+            std::memcpy(&value, row + 4 * k, 4);
+            const uint32_t covered = 0u - static_cast<uint32_t>((from[k] <= y) & (y < to[k]));
+            value = (pixel & covered) | (value & ~covered);
+            std::memcpy(row + 4 * k, &value, 4);
         }
-        m_run.assign(static_cast<size_t>(count), pixel);
-        VokBlendAlphaRow(target, reinterpret_cast<const uint8_t*>(m_run.data()), count);
+    }
+
+    void BlendRuns(uint8_t* row, const uint8_t* source, int32_t y, int64_t first, int64_t last)
+    {
+        uint32_t pixel;
+        std::memcpy(&pixel, source, 4);
+        for (int64_t k = first; k < last;) {
+            while (k < last && !Covers(k, y)) ++k;
+            const int64_t start = k;
+            while (k < last && Covers(k, y)) ++k;
+            if (k == start) continue;
+            m_run.assign(static_cast<size_t>(k - start), pixel);
+            VokBlendAlphaRow(row + 4 * start, reinterpret_cast<const uint8_t*>(m_run.data()),
+                             static_cast<int32_t>(k - start));
+        }
+    }
+
+    bool Covers(int64_t k, int32_t y) const
+    {
+        return m_from[static_cast<size_t>(k)] <= y && y < m_to[static_cast<size_t>(k)];
     }
 
     CVokBmp& m_image;
@@ -97,7 +121,8 @@ private:
     int32_t m_firstX;
     int32_t m_top = std::numeric_limits<int32_t>::max();
     int32_t m_bottom = std::numeric_limits<int32_t>::min();
-    std::vector<ColumnRows> m_columns;
+    std::vector<int32_t> m_from;  // per column, the rows [from, to) it covers
+    std::vector<int32_t> m_to;
     std::vector<uint32_t> m_run;  // a non-opaque pixel repeated along a run
 };
 
