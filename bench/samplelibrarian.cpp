@@ -4,7 +4,8 @@
 //   at the next frame tick; reported as a ratio to a plain min/max scan of the same frames in
 //   the same run (goal: at most 2);
 // - selecting a full bank: the host's bank, the refreshes, the renderer's full copy and the
-//   next frame; reported as a ratio to a memcpy of the bank's 2.7 MB (goal: at most 3).
+//   next frame; reported as a ratio to a memcpy of the bank's 2.7 MB (goal: at most 3), with
+//   the part before the frame (the refreshes and the renderer's copy) on its own.
 // Each iteration times the page's work and the baseline back to back, so both see the same
 // machine state.
 
@@ -197,13 +198,16 @@ void BM_SelectAFullBank(benchmark::State& state)
     const char* buttons[2] = {samplelibrarian::kBankButtons[0], samplelibrarian::kBankButtons[1]};
     double pageSeconds = 0;
     double copySeconds = 0;
+    double selectSeconds = 0;
     int next = 1;
     for (auto _ : state) {
         CYmControl* button = editor.Page().GetControlByName(buttons[next]);
         const auto start = std::chrono::steady_clock::now();
         editor.Page().SelectBank(button, next);
+        const auto mid = std::chrono::steady_clock::now();
         editor.Frame();
         const auto selected = std::chrono::steady_clock::now();
+        selectSeconds += Seconds(start, mid);
         std::memcpy(copy.data(), bank.GetData(), copy.size());
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
@@ -213,6 +217,7 @@ void BM_SelectAFullBank(benchmark::State& state)
         copySeconds += Seconds(selected, copied);
         state.SetIterationTime(Seconds(start, selected));
     }
+    state.counters["before_frame_ms"] = 1000.0 * selectSeconds / static_cast<double>(state.iterations());
     state.counters["bank_bytes"] = static_cast<double>(copy.size());
     state.counters["memcpy_ms"] = 1000.0 * copySeconds / static_cast<double>(state.iterations());
     state.counters["ratio_to_memcpy"] = copySeconds > 0 ? pageSeconds / copySeconds : 0;
