@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -126,11 +127,12 @@ private:
     std::vector<uint32_t> m_run;  // a non-opaque pixel repeated along a run
 };
 
-// The layer image a context draws into, or null when it is not an offscreen context.
+// The layer image a context draws into, or null when it is not a plain offscreen context (a
+// derived one may draw bitmaps its own way).
 CVokBmp* LayerImage(CVokDrawContext* context)
 {
-    auto* offscreen = dynamic_cast<CVokOffscreenContext*>(context);
-    CVokBmp* image = offscreen != nullptr ? offscreen->GetBitmap() : nullptr;
+    if (typeid(*context) != typeid(CVokOffscreenContext)) return nullptr;
+    CVokBmp* image = static_cast<CVokOffscreenContext*>(context)->GetBitmap();
     return image != nullptr && !image->IsEmpty() ? image : nullptr;
 }
 
