@@ -166,10 +166,17 @@ void CYmWindowLayer::Tick(uint32_t elapsedMilliseconds)
         DrawBackground();
         InvalidateLayer();
     }
-    // A snapshot: a widget's tick may change the layer (a button's repeat switches pages).
-    const std::vector<CVokControl*> widgets = m_widgets;
-    for (CVokControl* widget : widgets) {
-        if (std::find(m_widgets.begin(), m_widgets.end(), widget) != m_widgets.end()) widget->Tick(elapsedMilliseconds);
+    TickControls(elapsedMilliseconds);
+}
+
+void CYmWindowLayer::TickControls(uint32_t elapsedMilliseconds)
+{
+    // Every control on the layer, composites' children included, in the order they joined it.
+    // A snapshot: a control's tick may change the layer (a button's repeat switches pages).
+    const std::vector<CVokLayerControl*> controls = GetControls();
+    for (CVokLayerControl* control : controls) {
+        const std::vector<CVokLayerControl*>& now = GetControls();
+        if (std::find(now.begin(), now.end(), control) != now.end()) control->Tick(elapsedMilliseconds);
     }
 }
 
@@ -197,11 +204,7 @@ void CYmWindowLayer::Invalidate(bool now)
     m_invalid = false;
     DrawBackground();
     InvalidateLayer();
-    const std::vector<CVokControl*> widgets = m_widgets;
-    const uint32_t period = static_cast<uint32_t>(GetYmTimerInterval());
-    for (CVokControl* widget : widgets) {
-        if (std::find(m_widgets.begin(), m_widgets.end(), widget) != m_widgets.end()) widget->Tick(period);
-    }
+    TickControls(static_cast<uint32_t>(GetYmTimerInterval()));
 }
 
 void CYmWindowLayer::StopEditing()

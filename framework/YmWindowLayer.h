@@ -59,7 +59,8 @@ public:
     // A widget that leaves the platform layer by itself (its own Destroy) leaves these lists too.
     bool RemoveControl(CVokLayerControl* control) override;
 
-    // The frame tick: a pending background repaint, then every widget's tick.
+    // The frame tick: a pending background repaint, then the tick of every control on the
+    // platform layer (composites' children included), each once.
     virtual void Tick(uint32_t elapsedMilliseconds);
     // Told by the window when the layer is added to it or removed from it.
     virtual void OnYmAddLayer(bool /*recompose*/) {}
@@ -93,6 +94,8 @@ public:
     using CVokWindowLayer::Invalidate;
     // Every control that is editing stops (pages call it before they change the data).
     void StopEditing();
+    // Every control on the platform layer once, over a snapshot of the list.
+    void TickControls(uint32_t elapsedMilliseconds);
     void SetClosedState();
     // The first time: no longer open, closed. Every time: the controls are deleted. True.
     bool Close();

@@ -79,7 +79,7 @@ public:
     void EraseFromLayer(bool compose);
     void SetDirty(bool dirty) override { m_dirty = dirty; }
     virtual bool IsDirty() const { return m_dirty; }
-    virtual void Tick(uint32_t elapsedMs);
+    void Tick(uint32_t elapsedMs) override;
     // The base redraws a dirty control.
     virtual void OnTick(uint32_t elapsedMs);
     virtual void SetBackgroundBitmap(CVokBmp* /*bitmap*/, bool /*redraw*/) {}

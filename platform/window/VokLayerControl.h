@@ -3,6 +3,8 @@
 #include "platform/VokRect.h"
 #include "platform/window/VokListeners.h"
 
+#include <cstdint>
+
 class CVokWindowLayer;
 
 // What a window layer needs of the controls it lists: their place, state and input faces. The
@@ -23,6 +25,8 @@ public:
     virtual void Redraw(bool force, bool compose) = 0;
     virtual void ReleaseKeyFocus() = 0;
     virtual void OnRemovedFromLayer(CVokWindowLayer* layer) = 0;
+    // One frame tick of the owner layer with the elapsed milliseconds; nothing in the base.
+    virtual void Tick(uint32_t /*elapsedMs*/) {}
 
     // Kept by the layer's drag routing: whether the drag is over this control now.
     bool IsDragInside() const { return m_dragInside; }

@@ -318,6 +318,51 @@ TEST_F(Factories, ALayerThatExtendsAddControlSeesTheControlsOfLibraryAndVariantF
     page.Close();
 }
 
+// A value parameter whose buttons count their ticks.
+class CountingButton : public CYmControlButton {
+public:
+    void OnTick(uint32_t elapsedMs) override
+    {
+        ++ticks;
+        CYmControlButton::OnTick(elapsedMs);
+    }
+    int ticks = 0;
+};
+
+class CountingValueParameter : public CYmControlValueParameter {
+public:
+    int ChildTicks(int index) const { return static_cast<CountingButton*>(GetChildWidget(index))->ticks; }
+
+protected:
+    CYmControlButton* MakeButton(const ButtonDescriptor& layout, int32_t id) override
+    {
+        auto* button = new CountingButton();
+        button->SetFocusFrame(false);
+        return CreateChild(button, layout, id, 1, nullptr);
+    }
+};
+
+TEST_F(Factories, TheLayersTickReachesTheChildrenOfCompositesOncePerPeriod)
+{
+    ValueParameterDescriptor value;
+    value.width = 60;
+    value.height = 12;
+    value.incrementBitmap = strip.get();
+    value.decrementBitmap = strip.get();
+    value.glyphBitmap = glyphs.get();
+    value.characters = 4;
+    value.maximum = 127;
+    auto* parameter = new CountingValueParameter();
+    ASSERT_TRUE(parameter->Create(&value, &layer, 0, 17, nullptr));
+    ASSERT_TRUE(layer.AddControl(parameter, false));
+    parameter->Show(false);
+    for (int i = 0; i < 5; ++i) layer.Tick(30);
+    EXPECT_EQ(parameter->ChildTicks(CYmControlValueParameter::kIncrement), 5);
+    EXPECT_EQ(parameter->ChildTicks(CYmControlValueParameter::kDecrement), 5);
+    layer.Invalidate(true);  // a repaint now ticks them once more
+    EXPECT_EQ(parameter->ChildTicks(CYmControlValueParameter::kIncrement), 6);
+}
+
 TEST_F(Factories, EveryKindIsCreatedWithItsKindNumber)
 {
     int32_t next = 0;
