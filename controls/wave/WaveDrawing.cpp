@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,12 +60,18 @@ public:
         m_to.push_back(to);
     }
 
+    // Whether the fill replaces every pixel of row y in the image whatever lay there: every
+    // column in the image covers it with an opaque pixel. Valid once all columns are added.
+    bool Hides(int32_t y)
+    {
+        if (!m_coverKnown) FindCover();
+        if (y < m_coverTop || y >= m_coverBottom) return false;
+        return m_source[static_cast<int64_t>(y - m_stripTop) * m_column.GetStride() + 3] == 255;
+    }
+
     void Fill()
     {
-        // The columns that lie in the image.
-        const int64_t count = static_cast<int64_t>(m_from.size());
-        const int64_t first = std::clamp<int64_t>(-int64_t{m_firstX}, 0, count);
-        const int64_t last = std::clamp<int64_t>(int64_t{m_image.GetWidth()} - m_firstX, first, count);
+        const auto [first, last] = ColumnsInImage();
         for (int32_t y = m_top; y < m_bottom; ++y) {
             const uint8_t* source = m_source + static_cast<int64_t>(y - m_stripTop) * m_column.GetStride();
             uint8_t* row = m_target + static_cast<int64_t>(y) * m_image.GetStride() + int64_t{m_firstX} * 4;
@@ -77,6 +84,32 @@ public:
     }
 
 private:
+    // The columns that lie in the image.
+    std::pair<int64_t, int64_t> ColumnsInImage() const
+    {
+        const int64_t count = static_cast<int64_t>(m_from.size());
+        const int64_t first = std::clamp<int64_t>(-int64_t{m_firstX}, 0, count);
+        const int64_t last = std::clamp<int64_t>(int64_t{m_image.GetWidth()} - m_firstX, first, count);
+        return {first, last};
+    }
+
+    void FindCover()
+    {
+        m_coverKnown = true;
+        const auto [first, last] = ColumnsInImage();
+        if (first == last) return;
+        int32_t top = std::numeric_limits<int32_t>::min();
+        int32_t bottom = std::numeric_limits<int32_t>::max();
+        for (int64_t k = first; k < last; ++k) {
+            top = std::max(top, m_from[static_cast<size_t>(k)]);
+            bottom = std::min(bottom, m_to[static_cast<size_t>(k)]);
+        }
+        if (top < bottom) {
+            m_coverTop = top;
+            m_coverBottom = bottom;
+        }
+    }
+
     // Every pixel of the range is read and written back, unchanged where no column covers it,
     // so that the loop has no branches.
     void CopyToCovered(uint8_t* row, const uint8_t* source, int32_t y, int64_t first, int64_t last) const
@@ -125,7 +158,15 @@ private:
     std::vector<int32_t> m_from;  // per column, the rows [from, to) it covers
     std::vector<int32_t> m_to;
     std::vector<uint32_t> m_run;  // a non-opaque pixel repeated along a run
+    bool m_coverKnown = false;
+    int32_t m_coverTop = 0;  // the rows every column in the image covers
+    int32_t m_coverBottom = 0;
 };
+
+void DrawBackgroundRow(CVokDrawContext* context, const WaveStrip& strip, int32_t y)
+{
+    context->DrawBitmap(strip.left, y, strip.width, 1, strip.background, strip.left, y);
+}
 
 // The layer image a context draws into, or null when it is not a plain offscreen context (a
 // derived one may draw bitmaps its own way).
@@ -151,34 +192,47 @@ void DrawWaveStrip(CVokDrawContext* context, const WaveStrip& strip, std::span<c
     if (context == nullptr || strip.width <= 0 || strip.height <= 0) return;
     const int32_t half = strip.height / 2;
     const int32_t centre = strip.top + half;
-    int32_t k = 0;
+    const int32_t columns = strip.fullScale > 0 ? std::min(dataColumns, strip.width) : 0;
+    // On a layer image the column bitmap's slices are filled in directly rather than blended one
+    // column at a time; other contexts draw each slice as a bitmap.
+    const bool sliced = strip.columnBitmap != nullptr;
+    CVokBmp* image = columns > 0 && sliced && !strip.columnBitmap->IsEmpty() ? LayerImage(context) : nullptr;
+    if (image == strip.columnBitmap || image == strip.background) image = nullptr;
+    std::optional<ColumnFill> fill;
+    if (image != nullptr) fill.emplace(*image, *strip.columnBitmap, strip.top, strip.left, columns);
+    const bool direct = fill.has_value() && fill->IsReady();
+    if (!direct && strip.background != nullptr) {
+        context->DrawBitmap(strip.left, strip.top, strip.width, strip.height, strip.background, strip.left, strip.top);
+    }
     // Lines are filled as one-pixel columns and rows, so the view stays crisp and exact.
     context->SetFillColor(strip.colour);
-    if (strip.fullScale > 0) {
-        // On a layer image the column bitmap's slices are filled in directly rather than blended
-        // one column at a time; other contexts draw each slice as a bitmap.
-        const bool sliced = strip.columnBitmap != nullptr;
-        CVokBmp* image = sliced && !strip.columnBitmap->IsEmpty() ? LayerImage(context) : nullptr;
-        if (image == strip.columnBitmap) image = nullptr;
-        const int32_t columns = std::min(dataColumns, strip.width);
-        std::optional<ColumnFill> fill;
-        if (image != nullptr) fill.emplace(*image, *strip.columnBitmap, strip.top, strip.left, columns);
-        const bool direct = fill.has_value() && fill->IsReady();
-        for (; k < columns; ++k) {
-            const size_t entry = static_cast<size_t>(k) * static_cast<size_t>(channels) + static_cast<size_t>(channel);
-            if (entry >= extents.size()) break;
-            int32_t top = 0, bottom = 0;
-            WaveColumnSpan(extents[entry], half, strip.fullScale, top, bottom);
-            const int32_t length = top - bottom;
-            if (direct) {
-                fill->Add(centre - top, length);
-            } else if (sliced) {
-                context->DrawBitmap(strip.left + k, centre - top, 1, length, strip.columnBitmap, 0, half - top);
-            } else {
-                context->FillRect(strip.left + k, centre - top, 1, length);
+    int32_t k = 0;
+    for (; k < columns; ++k) {
+        const size_t entry = static_cast<size_t>(k) * static_cast<size_t>(channels) + static_cast<size_t>(channel);
+        if (entry >= extents.size()) break;
+        int32_t top = 0, bottom = 0;
+        WaveColumnSpan(extents[entry], half, strip.fullScale, top, bottom);
+        const int32_t length = top - bottom;
+        if (direct) {
+            fill->Add(centre - top, length);
+        } else if (sliced) {
+            context->DrawBitmap(strip.left + k, centre - top, 1, length, strip.columnBitmap, 0, half - top);
+        } else {
+            context->FillRect(strip.left + k, centre - top, 1, length);
+        }
+    }
+    if (direct) {
+        // The background goes under the columns, except on the rows they replace whole.
+        if (strip.background != nullptr) {
+            const bool allColumns = k == strip.width;
+            const int64_t from = std::max<int64_t>(strip.top, 0);
+            const int64_t to = std::min<int64_t>(int64_t{strip.top} + strip.height, image->GetHeight());
+            for (int64_t y = from; y < to; ++y) {
+                const auto row = static_cast<int32_t>(y);
+                if (!(allColumns && fill->Hides(row))) DrawBackgroundRow(context, strip, row);
             }
         }
-        if (direct) fill->Fill();
+        fill->Fill();
     }
     // The centre line from the first column without data; a full scale of 0 or less draws only it.
     if (k < strip.width) context->FillRect(strip.left + k, centre, strip.width - k, 1);

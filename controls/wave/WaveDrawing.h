@@ -17,6 +17,7 @@ struct WaveStrip {
     int32_t fullScale = 0;     // the sample value drawn at half the height; 0 or less: only the centre line
     uint32_t colour = 0;       // of the columns and the centre line
     CVokBmp* columnBitmap = nullptr;  // when set, each column is a 1-pixel slice of it instead of a line
+    CVokBmp* background = nullptr;    // when set, drawn under the strip first, taken at the strip's position
 };
 
 // The vertical extent of a column around the centre line: top and bottom in pixels above it

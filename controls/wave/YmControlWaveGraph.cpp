@@ -99,10 +99,9 @@ void CYmControlWaveGraph::Draw(CVokDrawContext* context)
     strip.fullScale = m_data->GetFullScale();
     strip.colour = m_layout.waveColour;
     strip.columnBitmap = ColumnBitmap();
+    strip.background = m_layout.background;
     for (int32_t c = 0; c < m_channels; ++c) {
         strip.top = m_rect.top + c * m_stripHeight;
-        if (m_layout.background != nullptr)
-            context->DrawBitmap(strip.left, strip.top, width, m_stripHeight, m_layout.background, strip.left, strip.top);
         DrawWaveStrip(context, strip, m_extents, columns, c, m_channels);
     }
 }

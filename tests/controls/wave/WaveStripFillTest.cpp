@@ -31,19 +31,33 @@ void Prefill(CVokOffscreenContext& image)
 void MakeColumn(CVokBmp& column, int height)
 {
     ASSERT_TRUE(column.Create(1, height));
-    constexpr uint32_t kAlphas[] = {0xFF, 0x00, 0x80, 0xFF, 0x01, 0xFE, 0x40};
+    constexpr uint32_t kAlphas[] = {0xFF, 0xFF, 0x00, 0xFF, 0x80, 0xFF, 0xFF, 0x01, 0xFF, 0xFE, 0x40};
     for (int y = 0; y < height; ++y) {
-        const uint32_t alpha = kAlphas[y % 7];
+        const uint32_t alpha = kAlphas[y % 11];
         column.SetPixel(0, y, (alpha << 24) | (static_cast<uint32_t>(200 - y * 3) << 16) |
                                   (static_cast<uint32_t>(y * 7) << 8) | 0x33u);
     }
 }
 
-// The drawing as it was before the direct fill: each column a 1-pixel slice of the bitmap,
-// blended on its own.
+// A background of the given size, opaque or with some clear and partly clear pixels.
+void MakeBackground(CVokBmp& background, int width, int height, bool opaque)
+{
+    ASSERT_TRUE(background.Create(width, height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t alpha = opaque ? 0xFFu : static_cast<uint32_t>((x * 53 + y * 29) % 256);
+            background.SetPixel(x, y, (alpha << 24) | (static_cast<uint32_t>(x * 5) << 16) | 0x7700u |
+                                          static_cast<uint32_t>(y * 7));
+        }
+}
+
+// The drawing as it was before the direct fill: the background under the whole strip, then each
+// column a 1-pixel slice of the bitmap, blended on its own.
 void DrawOneColumnAtATime(CVokOffscreenContext& context, const WaveStrip& strip,
                           const std::vector<WaveExtent>& extents, int columns)
 {
+    if (strip.background != nullptr)
+        context.DrawBitmap(strip.left, strip.top, strip.width, strip.height, strip.background, strip.left, strip.top);
     const int32_t half = strip.height / 2;
     const int32_t centre = strip.top + half;
     context.SetFillColor(strip.colour);
@@ -64,6 +78,8 @@ struct Placement {
     int height;
     int columnHeight;  // of the column bitmap
     int fullScale;
+    enum Background { kNone, kOpaque, kTranslucent, kSmallOpaque } background = kNone;
+    bool loud = false;  // every column reaches beyond the strip, so whole rows are covered
 };
 
 class WaveStripFill : public testing::TestWithParam<Placement> {};
@@ -77,9 +93,17 @@ TEST_P(WaveStripFill, FillsTheSamePixelsAsBlendingEachColumn)
     std::vector<WaveExtent> extents;
     for (int k = 0; k < p.width; ++k) {
         const int32_t step = p.fullScale / 8;
-        extents.push_back({(k % 11) * step, -((k * 3) % 13) * step});
+        if (p.loud) extents.push_back({p.fullScale - (k % 3) * step, -p.fullScale + (k % 2) * step});
+        else extents.push_back({(k % 11) * step, -((k * 3) % 13) * step});
     }
-    const int columns = p.width - 3;  // the last columns are the centre line
+    // Without a loud wave the last columns are the centre line.
+    const int columns = p.loud ? p.width : p.width - 3;
+    CVokBmp background;
+    if (p.background != Placement::kNone) {
+        const bool small = p.background == Placement::kSmallOpaque;
+        MakeBackground(background, small ? kImageWidth - 9 : kImageWidth, small ? kImageHeight - 7 : kImageHeight,
+                       p.background != Placement::kTranslucent);
+    }
     WaveStrip strip;
     strip.left = p.left;
     strip.top = p.top;
@@ -88,6 +112,7 @@ TEST_P(WaveStripFill, FillsTheSamePixelsAsBlendingEachColumn)
     strip.fullScale = p.fullScale;
     strip.colour = 0xC0102030u;
     strip.columnBitmap = &column;
+    strip.background = p.background != Placement::kNone ? &background : nullptr;
 
     CVokOffscreenContext direct(kImageWidth, kImageHeight);
     CVokOffscreenContext blended(kImageWidth, kImageHeight);
@@ -111,6 +136,7 @@ TEST_P(WaveStripFill, FillsTheSamePixelsAsBlendingEachColumn)
     EXPECT_EQ(differing, 0) << "first at " << first;
     EXPECT_EQ(direct.GetBitmap()->GetLockCount(), 0);
     EXPECT_EQ(column.GetLockCount(), 0);
+    EXPECT_EQ(background.GetLockCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,7 +148,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Placement{"belowTheImage", 3, 14, 30, 24, 24, 800},
                     Placement{"bitmapShorterThanTheStrip", 3, 2, 30, 24, 9, 800},
                     Placement{"extentsBeyondFullScale", 3, 4, 30, 20, 20, 300},
-                    Placement{"oddHeight", 3, 2, 30, 17, 17, 800}),
+                    Placement{"oddHeight", 3, 2, 30, 17, 17, 800},
+                    Placement{"onABackground", 3, 2, 30, 24, 24, 800, Placement::kOpaque},
+                    Placement{"onATranslucentBackground", 3, 2, 30, 24, 24, 800, Placement::kTranslucent},
+                    Placement{"loudOnABackground", 3, 2, 30, 24, 24, 800, Placement::kOpaque, true},
+                    Placement{"loudOnATranslucentBackground", 3, 2, 30, 24, 24, 800, Placement::kTranslucent, true},
+                    Placement{"loudOnASmallBackground", 3, 8, 30, 24, 24, 800, Placement::kSmallOpaque, true},
+                    Placement{"loudLeftOfTheImage", -5, 2, 30, 24, 24, 800, Placement::kOpaque, true},
+                    Placement{"loudAboveTheImage", 3, -6, 30, 24, 24, 800, Placement::kOpaque, true},
+                    Placement{"loudWithAShortBitmap", 3, 2, 30, 24, 11, 800, Placement::kOpaque, true}),
     [](const testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
 
 }  // namespace
