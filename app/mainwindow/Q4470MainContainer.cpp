@@ -1,7 +1,6 @@
 #include "app/mainwindow/Q4470MainContainer.h"
 
 #include "app/host/Q4470Host.h"
-#include "app/layers/Q4470StandInPage.h"
 #include "app/mainwindow/Q4470SystemLayer.h"
 #include "app/pages/global/Q4470GlobalContainer.h"
 #include "app/pages/programmemory/Q4470ProgramMemoryLayer.h"
@@ -48,8 +47,6 @@ CYmWindowLayer* CQ4470MainContainer::Build(Arguments... arguments)
 
 CYmWindowLayer* CQ4470MainContainer::MakePage(int32_t page)
 {
-    // Pages that are not built yet show their backgrounds only; each real page replaces its
-    // stand-in on its line.
     switch (page) {
     case CQ4470Host::kSampleLibrarianPage: return Build<CQ4470SampleLibrarianLayer>();
     case CQ4470Host::kProgramMemoryPage: return Build<CQ4470ProgramMemoryLayer>();

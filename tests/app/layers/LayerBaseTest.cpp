@@ -1,5 +1,4 @@
 #include "app/layers/Q4470LayerBase.h"
-#include "app/layers/Q4470StandInPage.h"
 #include "app/support/HostFixture.h"
 #include "controls/button/YmControlButton.h"
 #include "framework/YmResourceManager.h"
@@ -116,15 +115,6 @@ TEST_F(LayerBase, APageLeavesTheHostsListWhenItCloses)
     EXPECT_EQ(host->GetListenerCount(), with - 1);
     page->ReleaseRef();
     page = nullptr;
-}
-
-TEST_F(LayerBase, StandInsAreNoPageForTheClipboardCommands)
-{
-    CQ4470StandInPage standIn(2);
-    ASSERT_TRUE(standIn.Create(0, 87, 700, 439, frame.get(), 1));
-    EXPECT_EQ(standIn.GetPageId(), -1);
-    EXPECT_EQ(host->FindListenerByPage(2), nullptr);
-    standIn.Destroy();
 }
 
 }  // namespace

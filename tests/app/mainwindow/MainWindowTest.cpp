@@ -1,6 +1,5 @@
 #include "app/host/Q4470DialogFlag.h"
 #include "app/host/Q4470Host.h"
-#include "app/layers/Q4470StandInPage.h"
 #include "app/mainwindow/Q4470MainContainer.h"
 #include "app/mainwindow/Q4470MainWindow.h"
 #include "app/mainwindow/Q4470SystemLayer.h"

@@ -36,24 +36,11 @@ protected:
         OpenMainWindow();
         Pump();
         page = dynamic_cast<CQ4470SampleLibrarianLayer*>(window->GetMainContainer()->GetPage(0));
-        if (page == nullptr) {
-            // The container still shows a stand-in: the page goes over it.
-            ownPage = new CQ4470SampleLibrarianLayer();
-            ASSERT_TRUE(ownPage->Create(0, 87, 700, 439, window, host->GetDataSetId()));
-            window->AddLayer(ownPage, false);
-            ownPage->Show(false);
-            page = ownPage;
-        }
+        ASSERT_NE(page, nullptr) << "the main window shows the Sample Librarian first";
         host->SetModified(false);
     }
     void TearDown() override
     {
-        if (ownPage != nullptr) {
-            window->RemoveLayer(ownPage, false);
-            ownPage->Destroy();
-            ownPage->ReleaseRef();
-            ownPage = nullptr;
-        }
         HostFixture::TearDown();
         VokOleExit();
     }
@@ -185,7 +172,6 @@ protected:
     native::HeadlessDragService drags;
     native::ScopedDragService installDrags{drags};
     CQ4470SampleLibrarianLayer* page = nullptr;
-    CQ4470SampleLibrarianLayer* ownPage = nullptr;
 };
 
 }  // namespace pagetest
