@@ -7,9 +7,6 @@ public:
     CVokDragSource() = default;
     CVokDragSource(const CVokDragSource&) = delete;
     CVokDragSource& operator=(const CVokDragSource&) = delete;
-
-private:
-    char m_unused = 0;
 };
 
 // The first call starts the service (the token, and drop targets for every window created from
