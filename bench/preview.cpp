@@ -6,8 +6,8 @@
 #include "device/data/Q4470SampleData.h"
 #include "native/audio/AlsaAudioOutput.h"
 #include "native/audio/PulledAudioSink.h"
-#include "native/midi/UniqueFd.h"
-#include "native/midi/WakeEvent.h"
+#include "native/core/UniqueFd.h"
+#include "native/core/WakeEvent.h"
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -130,8 +130,8 @@ public:
     void Close() override {}
 
 private:
-    native::midi::UniqueFd m_timer;
-    native::midi::WakeEvent m_stop;
+    native::UniqueFd m_timer;
+    native::WakeEvent m_stop;
     std::atomic<bool> m_interrupted{false};
     uint64_t m_room;
     uint64_t m_periods;

@@ -4,7 +4,7 @@
 #include "device/midi/VokMidiListener.h"
 #include "device/midi/VokMidiMessage.h"
 #include "native/midi/MidiEndpoint.h"
-#include "native/midi/WakeEvent.h"
+#include "native/core/WakeEvent.h"
 #include "platform/VokCriticalSection.h"
 
 #include <atomic>
@@ -156,7 +156,7 @@ private:
     uint64_t m_epochRequested = 0;
     uint64_t m_epochSeen = 0;
 
-    native::midi::WakeEvent m_wake;
+    native::WakeEvent m_wake;
     std::thread m_thread;
     std::thread::id m_workerId;
 };

@@ -1,6 +1,6 @@
 #include "native/audio/AlsaAudioOutput.h"
 
-#include "native/midi/WakeEvent.h"
+#include "native/core/WakeEvent.h"
 
 #include <alsa/asoundlib.h>
 #include <poll.h>
@@ -244,7 +244,7 @@ private:
     PcmHandle m_pcm;
     snd_pcm_uframes_t m_periodFrames;  // the room a wait asks for
     uint32_t m_frameBytes;
-    native::midi::WakeEvent m_stop;
+    native::WakeEvent m_stop;
     std::atomic<bool> m_interrupted{false};
     std::vector<pollfd> m_fds;
     size_t m_pcmFds = 0;

@@ -19,7 +19,6 @@
 namespace native::instance {
 namespace {
 
-using midi::UniqueFd;
 
 constexpr const char* kFolderName = "zt5plus-editor";
 constexpr int kSendTimeoutSeconds = 2;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "native/midi/UniqueFd.h"
+#include "native/core/UniqueFd.h"
 
 #include <cstdint>
 #include <functional>
@@ -77,7 +77,7 @@ private:
     std::string m_socketPath;
     std::string m_lockPath;
     Role m_role = Role::kUnavailable;
-    midi::UniqueFd m_socket;
+    UniqueFd m_socket;
     unsigned m_listenWatch = 0;
     Handler m_handler;
     std::vector<std::unique_ptr<Connection>> m_connections;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "native/midi/MidiEndpoint.h"
-#include "native/midi/UniqueFd.h"
+#include "native/core/UniqueFd.h"
 
 #include <cstdint>
 #include <memory>

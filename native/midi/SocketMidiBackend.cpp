@@ -1,7 +1,7 @@
 #include "native/midi/SocketMidiBackend.h"
 
 #include "native/midi/StreamConnection.h"
-#include "native/midi/UniqueFd.h"
+#include "native/core/UniqueFd.h"
 
 #include <poll.h>
 #include <sys/socket.h>

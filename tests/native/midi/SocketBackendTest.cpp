@@ -1,7 +1,7 @@
 #include "native/midi/MidiDevices.h"
 #include "native/midi/MidiLoopback.h"
 #include "native/midi/SocketMidiBackend.h"
-#include "native/midi/UniqueFd.h"
+#include "native/core/UniqueFd.h"
 
 #include "support/TempDir.h"
 
@@ -17,6 +17,7 @@
 #include <thread>
 
 using namespace native::midi;
+using native::UniqueFd;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace native::midi {
+namespace native {
 
 // Owns one file descriptor and closes it when it goes.
 class UniqueFd {
@@ -34,4 +34,4 @@ private:
     int m_fd = -1;
 };
 
-}  // namespace native::midi
+}  // namespace native

@@ -1,10 +1,10 @@
-#include "native/midi/WakeEvent.h"
+#include "native/core/WakeEvent.h"
 
 #include <sys/eventfd.h>
 
 #include <cstdint>
 
-namespace native::midi {
+namespace native {
 
 WakeEvent::WakeEvent() : m_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -21,4 +21,4 @@ void WakeEvent::Clear()
     [[maybe_unused]] ssize_t got = ::read(m_fd.Get(), &count, sizeof count);
 }
 
-}  // namespace native::midi
+}  // namespace native

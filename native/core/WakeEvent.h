@@ -1,8 +1,8 @@
 #pragma once
 
-#include "native/midi/UniqueFd.h"
+#include "native/core/UniqueFd.h"
 
-namespace native::midi {
+namespace native {
 
 // An eventfd that one thread signals to wake another out of poll().
 class WakeEvent {
@@ -20,4 +20,4 @@ private:
     UniqueFd m_fd;
 };
 
-}  // namespace native::midi
+}  // namespace native
