@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/host/Q4470HostListener.h"
-#include "framework/YmContainerLayer.h"
+#include "app/layers/Q4470PagedContainer.h"
 
 #include <cstdint>
 
@@ -14,33 +13,27 @@ class CQ4470GlobalLayer;
 // child is made on first use and kept until the container closes; the sub-page shown follows
 // the host's global sub-page. The Edit commands reach the Ext Ctrl sub-page while it is the
 // host's; on the settings they do nothing.
-class CQ4470GlobalContainer : public CYmContainerLayer, public CQ4470HostListener {
+class CQ4470GlobalContainer : public CQ4470PagedContainer {
 public:
     static constexpr int32_t kPageId = 2;
     static constexpr int32_t kSettingsSubPage = 0;
     static constexpr int32_t kExtCtrlSubPage = 1;
 
     CQ4470GlobalContainer();
-    ~CQ4470GlobalContainer() override;
 
-    // The container over the window, registered with the host.
-    bool Create(int x, int y, int width, int height, CYmWindowBase* window, int32_t dataSetId);
-    using CYmContainerLayer::Create;
-
-    // The header (made on the first add) and the host's sub-page come in; on removal both go.
-    // The container manages its children itself instead of remembering them.
+    // The header (made on the first add) and the host's sub-page come in, then the header's
+    // tabs are refreshed; on removal both go. The settings, the Ext Ctrl sub-page and the
+    // header are closed in that order.
     void OnYmAddLayer(bool recompose) override;
-    void OnYmRemoveLayer(bool recompose) override;
-    // The settings, the Ext Ctrl sub-page and the header removed, destroyed and released; off
-    // the host's list; then the container's own close.
-    bool CanDestroy() override;
 
     // 0 or 1: that sub-page is made on first use, added and shown. Other values do nothing.
-    void ShowSubPage(int32_t subPage);
+    void ShowSubPage(int32_t subPage) { ShowPage(subPage); }
     // 0 or 1: that sub-page is hidden and taken out. Other values (-1) do nothing.
-    void HideSubPage(int32_t subPage);
+    void HideSubPage(int32_t subPage) { HidePage(subPage); }
 
     // --- Host-listener face ---------------------------------------------------------------
+    // The sub-page asked for becomes the current one (even one out of range) and the tabs
+    // are refreshed.
     void OnGlobalSubPageChanged(int32_t subPage) override;
     void Cut() override;
     void Copy() override;
@@ -48,22 +41,18 @@ public:
     void Delete() override;
     int32_t GetPageId() override { return kPageId; }
 
-    int32_t GetCurrentSubPage() const { return m_currentSubPage; }
-    int32_t GetDataSetId() const { return m_dataSetId; }
-    CQ4470GlobalLayer* GetHeader() const { return m_header; }
-    CQ4470GlobalGlobalLayer* GetSettingsPage() const { return m_settingsPage; }
-    CQ4470ExtCtrlContainer* GetExtCtrlPage() const { return m_extCtrlPage; }
+    int32_t GetCurrentSubPage() const { return GetShownPage(); }
+    CQ4470GlobalLayer* GetHeader() const;
+    CQ4470GlobalGlobalLayer* GetSettingsPage() const;
+    CQ4470ExtCtrlContainer* GetExtCtrlPage() const;
+
+protected:
+    CYmWindowLayer* MakeFixedChild() override;
+    CYmWindowLayer* MakePage(int32_t subPage) override;
+    int32_t InitialPage() const override;
+    void OnPageSwitched(int32_t subPage) override;
 
 private:
     // The Ext Ctrl sub-page, when it is the host's sub-page and exists.
     CQ4470ExtCtrlContainer* CurrentExtCtrlPage() const;
-    void CloseChild(CYmWindowLayer* child);
-    void CloseAll();
-
-    CQ4470GlobalLayer* m_header = nullptr;
-    CQ4470GlobalGlobalLayer* m_settingsPage = nullptr;
-    CQ4470ExtCtrlContainer* m_extCtrlPage = nullptr;
-    int32_t m_currentSubPage = -1;
-    int32_t m_dataSetId = -1;
-    bool m_listening = false;
 };
