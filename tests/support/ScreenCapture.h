@@ -3,7 +3,8 @@
 // Reading a window back from the X server of the test run: the window's X ids, a synchronous
 // command runner, and a capture of a window as 8-bit RGB through ImageMagick's import (xwd and
 // convert as the second way). Reference images: PNGs read and written as 8-bit RGB, where they
-// lie in the source tree, whether the run writes them anew, and the pixels that differ.
+// lie in the source tree, whether the run writes them anew, where the run's pictures go, and the
+// pixels that differ.
 
 #include "platform/window/VokWindow.h"
 #include "support/XDisplay.h"
@@ -144,6 +145,13 @@ inline bool UpdatingReference()
     return update != nullptr && std::string(update) == "1";
 }
 
+// The folder the display tests write the X server's pictures to (ZT5_SCREENSHOTS), or empty.
+inline std::string ScreenshotFolder()
+{
+    const char* folder = std::getenv("ZT5_SCREENSHOTS");
+    return folder != nullptr ? folder : "";
+}
+
 // The pixels that differ, as "x,y: got not want" lines (the first eight, then the count).
 inline std::vector<std::string> Differences(const RgbImage& want, const std::function<uint32_t(int, int)>& got)
 {
@@ -196,11 +204,14 @@ inline bool Capture(unsigned long xid, Screenshot& shot)
 }
 
 // Reads the window's client area back until it equals the reference (the server shows a frame
-// some time after the paint), at most 50 tries 100 ms apart; the last capture stays in shot.
-inline bool CaptureUntilEqual(CVokWindow& window, const RgbImage& reference, Screenshot& shot)
+// some time after the paint), at most 50 tries 100 ms apart, running beforeCapture (if given)
+// ahead of each; the last capture stays in shot.
+inline bool CaptureUntilEqual(CVokWindow& window, const RgbImage& reference, Screenshot& shot,
+                              const std::function<void()>& beforeCapture = {})
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
         xdisplay::PumpUntil([] { return false; }, 100);
+        if (beforeCapture) beforeCapture();
         gdk_display_sync(gdk_display_get_default());
         if (!Capture(ClientXid(window), shot)) continue;
         if (shot.width == reference.width && shot.height == reference.height && shot.rgb == reference.rgb) return true;

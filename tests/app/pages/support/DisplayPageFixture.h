@@ -5,7 +5,6 @@
 // the test's folder, and written to the screenshot folder; real mouse drags through xdotool.
 
 #include "app/mainwindow/Q4470MainContainer.h"
-#include "app/pages/support/PageImages.h"
 #include "app/support/HostFixture.h"
 #include "native/window/GtkBackend.h"
 #include "platform/dragdrop/VokDragSource.h"
@@ -42,7 +41,7 @@ protected:
 
     void Open(int x = 50, int y = 50)
     {
-        VokOleInit();
+        if (!m_oleStarted) VokOleInit();
         m_oleStarted = true;
         OpenMainWindow(x, y);
         Settle();
@@ -64,39 +63,31 @@ protected:
         MainNative().PaintNow();
         const auto shown = [this](int x, int y) { return MainNative().PixelAt(x, y) & 0x00FFFFFFu; };
         const std::string path = ReferencePath(folder, name);
-        if (pageimages::UpdatingReference()) {
-            ASSERT_TRUE(pageimages::WritePng(path, kWidth, kHeight, pageimages::RgbOf(kWidth, kHeight, shown)));
+        if (screencapture::UpdatingReference()) {
+            ASSERT_TRUE(screencapture::WritePng(path, screencapture::ImageOf(kWidth, kHeight, shown)));
             return;
         }
-        pageimages::RgbImage reference;
-        ASSERT_TRUE(pageimages::ReadPng(path, reference)) << path;
+        screencapture::RgbImage reference;
+        ASSERT_TRUE(screencapture::ReadPng(path, reference)) << path;
         ASSERT_EQ(reference.width, kWidth);
         ASSERT_EQ(reference.height, kHeight);
-        EXPECT_EQ(pageimages::Differences(reference, shown), std::vector<std::string>{});
+        EXPECT_EQ(screencapture::Differences(reference, shown), std::vector<std::string>{});
     }
     // The X server's client area against the reference, written to the screenshot folder.
     void ExpectShownEquals(const std::string& folder, const std::string& name)
     {
-        pageimages::RgbImage reference;
-        ASSERT_TRUE(pageimages::ReadPng(ReferencePath(folder, name), reference));
+        screencapture::RgbImage reference;
+        ASSERT_TRUE(screencapture::ReadPng(ReferencePath(folder, name), reference)) << ReferencePath(folder, name);
         screencapture::Screenshot captured;
-        bool same = false;
-        for (int attempt = 0; attempt < 50 && !same; ++attempt) {
-            xdisplay::PumpUntil([] { return false; }, 100);
-            Settle();
-            gdk_display_sync(gdk_display_get_default());
-            if (!screencapture::Capture(screencapture::ClientXid(*window), captured)) continue;
-            same = captured.width == reference.width && captured.height == reference.height &&
-                   captured.rgb == reference.rgb;
-        }
+        screencapture::CaptureUntilEqual(*window, reference, captured, [this] { Settle(); });
         ASSERT_EQ(captured.width, reference.width);
         ASSERT_EQ(captured.height, reference.height);
-        EXPECT_EQ(pageimages::Differences(reference, [&captured](int x, int y) { return captured.At(x, y); }),
+        EXPECT_EQ(screencapture::Differences(reference, [&captured](int x, int y) { return captured.At(x, y); }),
                   std::vector<std::string>{});
-        const std::string screenshots = pageimages::ScreenshotFolder();
+        const std::string screenshots = screencapture::ScreenshotFolder();
         if (!screenshots.empty()) {
             const std::string path = screenshots + "/" + name + ".png";
-            EXPECT_TRUE(pageimages::WritePng(path, captured.width, captured.height, captured.rgb)) << path;
+            EXPECT_TRUE(screencapture::WritePng(path, captured)) << path;
         }
     }
     // A press at one client point, a slow move to the other and the release, with the real
@@ -124,7 +115,7 @@ protected:
     }
     static std::string ReferencePath(const std::string& folder, const std::string& name)
     {
-        return pageimages::SourceDir() + "/" + folder + "/reference/" + name + ".png";
+        return screencapture::SourcePath(folder + "/reference/" + name + ".png");
     }
 
 private:
@@ -132,3 +123,26 @@ private:
 };
 
 }  // namespace pagetest
+
+// The two reference tests of a page shown whole: composed headless, the client area equals the
+// reference kShot of kFolder (with ZT5_UPDATE_REFERENCE=1 it is written and the test skips), and
+// the X server shows the same picture with the pointer off the window. page is the fixture's
+// accessor of the page, null until the page is made.
+#define DISPLAY_PAGE_REFERENCE_TESTS(Fixture, page)                                                        \
+    TEST_F(Fixture, ComposedHeadlessEqualsTheReference)                                                  \
+    {                                                                                                    \
+        Open();                                                                                          \
+        ASSERT_NE(page(), nullptr);                                                                      \
+        ExpectComposedEquals(kFolder, kShot);                                                            \
+        if (screencapture::UpdatingReference()) GTEST_SKIP() << "reference written: look at it before committing"; \
+    }                                                                                                    \
+    TEST_F(Fixture, TheXServerShowsTheReference)                                                         \
+    {                                                                                                    \
+        if (!HaveTrueColourScreen()) GTEST_SKIP() << "no true-colour X display (run under xvfb-run)";    \
+        if (screencapture::UpdatingReference()) GTEST_SKIP() << "the reference is being written";        \
+        native::ScopedWindowBackend gtk(native::GetGtkBackend());                                        \
+        if (xdisplay::HaveXdotool()) screencapture::RunCommand({"xdotool", "mousemove", "0", "0"});      \
+        Open(300, 300);                                                                                  \
+        ASSERT_NE(page(), nullptr);                                                                      \
+        ExpectShownEquals(kFolder, kShot);                                                               \
+    }

@@ -54,24 +54,7 @@ protected:
     }
 };
 
-TEST_F(ProgramMemoryDisplay, ComposedHeadlessEqualsTheReference)
-{
-    Open();
-    ASSERT_NE(Page(), nullptr);
-    ExpectComposedEquals(kFolder, kShot);
-    if (pageimages::UpdatingReference()) GTEST_SKIP() << "reference written: look at it before committing";
-}
-
-TEST_F(ProgramMemoryDisplay, TheXServerShowsTheReference)
-{
-    if (!HaveTrueColourScreen()) GTEST_SKIP() << "no true-colour X display (run under xvfb-run)";
-    if (pageimages::UpdatingReference()) GTEST_SKIP() << "the reference is being written";
-    native::ScopedWindowBackend gtk(native::GetGtkBackend());
-    if (xdisplay::HaveXdotool()) screencapture::RunCommand({"xdotool", "mousemove", "0", "0"});
-    Open(300, 300);
-    ASSERT_NE(Page(), nullptr);
-    ExpectShownEquals(kFolder, kShot);
-}
+DISPLAY_PAGE_REFERENCE_TESTS(ProgramMemoryDisplay, Page)
 
 TEST_F(ProgramMemoryDisplay, ARealDragOfMemoryThreeOntoSixSwapsThem)
 {
