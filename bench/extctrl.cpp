@@ -5,80 +5,24 @@
 // rectangles and the window shows them. The same run composes the whole 700 x 526 window and
 // shows it; the edit is reported as a ratio to that full composition (goal: at most 1).
 
-#include "app/host/Q4470Host.h"
 #include "app/pages/extctrl/Q4470ExtCtrlContainer.h"
 #include "app/pages/extctrl/Q4470ExtCtrlParamLayerBase.h"
 #include "app/pages/extctrl/Q4470GlobalExtCtrlLayer.h"
-#include "framework/YmApplication.h"
+#include "bench/support/PageBench.h"
 #include "framework/YmControl.h"
 #include "framework/YmWindow.h"
-#include "native/audio/AudioOutput.h"
-#include "native/audio/PulledAudioSink.h"
-#include "native/core/Clock.h"
 #include "native/core/EventLoop.h"
-#include "native/ui/MemoryClipboard.h"
-#include "native/ui/MessageBox.h"
-#include "native/ui/ScriptedMessageBox.h"
-#include "native/window/HeadlessBackend.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 namespace {
 
-constexpr int kWidth = 700;
-constexpr int kHeight = 526;
-constexpr int kSubPageTop = 87 + 81;
+using namespace pagebench;
 
-class BenchApplication : public CYmApplication {
-public:
-    using CYmApplication::SetHost;
-};
-
-// The editor's host over the headless backends, with preferences in a scratch folder.
-class Editor {
-public:
-    Editor()
-    {
-        char pattern[] = "/tmp/zt5-bench-extctrl-XXXXXX";
-        if (::mkdtemp(pattern) != nullptr) m_folder = pattern;
-        CQ4470Host::Options options;
-        options.preferencesPath = m_folder + "/preferences.conf";
-        m_host = new CQ4470Host(options);
-        m_application.SetHost(m_host);
-        m_ready = m_host->Create();
-    }
-    ~Editor()
-    {
-        m_host->Destroy();
-        m_application.SetHost(nullptr);
-        m_host->ReleaseRef();
-        native::EventLoop::Instance().Pump();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-    bool Ready() const { return m_ready; }
-    CQ4470Host& Host() { return *m_host; }
-
-private:
-    native::HeadlessBackend m_backend;
-    native::ScopedWindowBackend m_installBackend{m_backend};
-    native::ScriptedMessageBox m_boxes{native::MessageAnswer::kOk};
-    native::ScopedMessageBoxBackend m_installBoxes{m_boxes};
-    native::ManualClock m_clock{100000};
-    native::ScopedClock m_installClock{m_clock};
-    native::MemoryClipboard m_clipboard;
-    native::ScopedClipboardBackend m_installClipboard{m_clipboard};
-    native::audio::PulledAudioSink m_sink;
-    native::audio::ScopedAudioOutputBackend m_installSink{m_sink};
-    BenchApplication m_application;
-    std::string m_folder;
-    CQ4470Host* m_host = nullptr;
-    bool m_ready = false;
-};
+constexpr int kSubPageTop = kPageTop + kHeaderHeight;
 
 // A window holding the Ext Ctrl container where the Global page puts it.
 class SubPage {
@@ -125,7 +69,7 @@ private:
 
 void BM_ExtCtrlEditBesideFullComposition(benchmark::State& state)
 {
-    Editor editor;
+    Editor editor("extctrl");
     if (!editor.Ready()) {
         state.SkipWithError("the editor's host could not start");
         return;

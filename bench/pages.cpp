@@ -7,22 +7,13 @@
 // (goal: at most 1.5). The resource manager's cache stays filled between the runs (the fonts
 // hold its bitmaps), so the decode is timed on fresh bitmaps of the same names.
 
-#include "app/host/Q4470Host.h"
 #include "app/pages/global/Q4470GlobalGlobalLayer.h"
 #include "app/pages/global/Q4470GlobalLayer.h"
 #include "app/pages/programmemory/Q4470ProgramMemoryLayer.h"
-#include "framework/YmApplication.h"
+#include "bench/support/PageBench.h"
 #include "framework/YmResourceManager.h"
 #include "framework/YmWindow.h"
 #include "native/Resources.h"
-#include "native/audio/AudioOutput.h"
-#include "native/audio/PulledAudioSink.h"
-#include "native/core/Clock.h"
-#include "native/core/EventLoop.h"
-#include "native/ui/MemoryClipboard.h"
-#include "native/ui/MessageBox.h"
-#include "native/ui/ScriptedMessageBox.h"
-#include "native/window/HeadlessBackend.h"
 #include "platform/graphics/VokBmp.h"
 
 #include <benchmark/benchmark.h>
@@ -30,64 +21,13 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 700;
-constexpr int kHeight = 526;
-constexpr int kPageTop = 87;
-constexpr int kHeaderHeight = 81;
-
-class BenchApplication : public CYmApplication {
-public:
-    using CYmApplication::SetHost;
-};
-
-// The editor's host over the headless backends, with preferences in a scratch folder.
-class Editor {
-public:
-    Editor()
-    {
-        char pattern[] = "/tmp/zt5-bench-pages-XXXXXX";
-        if (::mkdtemp(pattern) != nullptr) m_folder = pattern;
-        CQ4470Host::Options options;
-        options.preferencesPath = m_folder + "/preferences.conf";
-        m_host = new CQ4470Host(options);
-        m_application.SetHost(m_host);
-        m_ready = m_host->Create();
-    }
-    ~Editor()
-    {
-        m_host->Destroy();
-        m_application.SetHost(nullptr);
-        m_host->ReleaseRef();
-        native::EventLoop::Instance().Pump();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-    bool Ready() const { return m_ready; }
-    CQ4470Host& Host() { return *m_host; }
-
-private:
-    native::HeadlessBackend m_backend;
-    native::ScopedWindowBackend m_installBackend{m_backend};
-    native::ScriptedMessageBox m_boxes{native::MessageAnswer::kOk};
-    native::ScopedMessageBoxBackend m_installBoxes{m_boxes};
-    native::ManualClock m_clock{100000};
-    native::ScopedClock m_installClock{m_clock};
-    native::MemoryClipboard m_clipboard;
-    native::ScopedClipboardBackend m_installClipboard{m_clipboard};
-    native::audio::PulledAudioSink m_sink;
-    native::audio::ScopedAudioOutputBackend m_installSink{m_sink};
-    BenchApplication m_application;
-    std::string m_folder;
-    CQ4470Host* m_host = nullptr;
-    bool m_ready = false;
-};
+using namespace pagebench;
 
 // One window holding the page's layers for one first show; everything goes again at the end.
 class Shown {
@@ -193,7 +133,7 @@ using ShowPage = void (*)(CQ4470Host&);
 
 void RunFirstShow(benchmark::State& state, ShowPage show)
 {
-    Editor editor;
+    Editor editor("pages");
     if (!editor.Ready()) {
         state.SkipWithError("the editor's host could not start");
         return;

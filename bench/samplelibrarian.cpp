@@ -9,21 +9,12 @@
 // Each iteration times the page's work and the baseline back to back, so both see the same
 // machine state.
 
-#include "app/host/Q4470Host.h"
 #include "app/pages/samplelibrarian/Q4470SampleLibrarianLayer.h"
 #include "app/pages/samplelibrarian/SampleLibrarianControls.h"
+#include "bench/support/PageBench.h"
 #include "device/data/Q4470AllData.h"
 #include "device/data/Q4470SampleData.h"
-#include "framework/YmApplication.h"
 #include "framework/YmWindow.h"
-#include "native/audio/AudioOutput.h"
-#include "native/audio/PulledAudioSink.h"
-#include "native/core/Clock.h"
-#include "native/core/EventLoop.h"
-#include "native/ui/MemoryClipboard.h"
-#include "native/ui/MessageBox.h"
-#include "native/ui/ScriptedMessageBox.h"
-#include "native/window/HeadlessBackend.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,21 +23,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 700;
-constexpr int kHeight = 526;
-constexpr int kPageTop = 87;
-
-class BenchApplication : public CYmApplication {
-public:
-    using CYmApplication::SetHost;
-};
+using pagebench::kHeight;
+using pagebench::kPageTop;
+using pagebench::kWidth;
 
 // The editor's host over the headless backends with the page on a window of the editor's size
 // and two full banks of noise.
@@ -54,20 +39,14 @@ class Editor {
 public:
     Editor()
     {
-        char pattern[] = "/tmp/zt5-bench-samplelibrarian-XXXXXX";
-        if (::mkdtemp(pattern) != nullptr) m_folder = pattern;
-        CQ4470Host::Options options;
-        options.preferencesPath = m_folder + "/preferences.conf";
-        m_host = new CQ4470Host(options);
-        m_application.SetHost(m_host);
-        if (!m_host->Create()) return;
-        for (int32_t bank = 0; bank < 2; ++bank) FillBank(*m_host->GetDocument()->GetSampleData(bank), bank);
+        if (!m_editor.Ready()) return;
+        for (int32_t bank = 0; bank < 2; ++bank) FillBank(Bank(bank), bank);
         m_window = new CYmWindow();
         if (!m_window->Create("samplelibrarian", 0, 0, kWidth, kHeight, CVokWindow::kStyleCaption, nullptr, nullptr)) {
             return;
         }
         m_page = new CQ4470SampleLibrarianLayer();
-        if (!m_page->Create(0, kPageTop, kWidth, kHeight - kPageTop, m_window, m_host->GetDataSetId())) return;
+        if (!m_page->Create(0, kPageTop, kWidth, kHeight - kPageTop, m_window, Host().GetDataSetId())) return;
         m_window->AddLayer(m_page, false);
         m_page->Show(false);
         m_page->RefreshAll();
@@ -85,17 +64,11 @@ public:
             m_window->Destroy();
             m_window->ReleaseRef();
         }
-        m_host->Destroy();
-        m_application.SetHost(nullptr);
-        m_host->ReleaseRef();
-        native::EventLoop::Instance().Pump();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
     bool Ready() const { return m_ready; }
-    CQ4470Host& Host() { return *m_host; }
+    CQ4470Host& Host() { return m_editor.Host(); }
     CQ4470SampleLibrarianLayer& Page() { return *m_page; }
-    CQ4470SampleData& Bank(int32_t bank) { return *m_host->GetDocument()->GetSampleData(bank); }
+    CQ4470SampleData& Bank(int32_t bank) { return *Host().GetDocument()->GetSampleData(bank); }
     // One frame tick: dirty controls draw and the window composes what changed.
     void Frame() { m_window->TickLayers(30); }
 
@@ -115,19 +88,7 @@ private:
         sample.UpdateLength();
     }
 
-    native::HeadlessBackend m_backend;
-    native::ScopedWindowBackend m_installBackend{m_backend};
-    native::ScriptedMessageBox m_boxes{native::MessageAnswer::kOk};
-    native::ScopedMessageBoxBackend m_installBoxes{m_boxes};
-    native::ManualClock m_clock{100000};
-    native::ScopedClock m_installClock{m_clock};
-    native::MemoryClipboard m_clipboard;
-    native::ScopedClipboardBackend m_installClipboard{m_clipboard};
-    native::audio::PulledAudioSink m_sink;
-    native::audio::ScopedAudioOutputBackend m_installSink{m_sink};
-    BenchApplication m_application;
-    std::string m_folder;
-    CQ4470Host* m_host = nullptr;
+    pagebench::Editor m_editor{"samplelibrarian"};
     CYmWindow* m_window = nullptr;
     CQ4470SampleLibrarianLayer* m_page = nullptr;
     bool m_ready = false;
