@@ -8,6 +8,7 @@
 #include "controls/text/YmControlStaticText.h"
 #include "framework/YmStringTableSingleton.h"
 
+#include "controls/support/ControlTesting.h"
 #include "support/WidgetTesting.h"
 
 #include <climits>
@@ -18,36 +19,9 @@ namespace {
 using native::MouseButton;
 using widgets::Reports;
 
-template <size_t N>
-void Name(char (&field)[N], const char* text)
-{
-    std::snprintf(field, N, "%s", text);
-}
-
-// A button that counts its ticks, put in by the composite's child factory.
-class CountingButton : public CYmControlButton {
-public:
-    void OnTick(uint32_t elapsedMs) override
-    {
-        ++ticks;
-        CYmControlButton::OnTick(elapsedMs);
-    }
-    int ticks = 0;
-};
-
-class CountingValueParameter : public CYmControlValueParameter {
-protected:
-    CYmControlButton* MakeButton(const ButtonDescriptor& layout, int32_t id) override
-    {
-        auto* button = new CountingButton();
-        button->SetFocusFrame(false);
-        if (!button->Create(&layout, id, 1, nullptr)) {
-            button->ReleaseRef();
-            return nullptr;
-        }
-        return button;
-    }
-};
+using controltest::CountingButton;
+using controltest::CountingValueParameter;
+using controltest::Name;
 
 class Composite : public widgets::WidgetFixture {
 protected:

@@ -20,6 +20,7 @@
 #include "controls/list/YmControlList.h"
 #include "controls/meter/YmControlHorizontalVuMeter.h"
 #include "controls/scrollbar/YmControlScrollBar.h"
+#include "controls/support/ControlTesting.h"
 #include "controls/switch/YmControlBitmapList.h"
 #include "controls/switch/YmControlTextSwitch.h"
 #include "controls/text/YmControlEditText.h"
@@ -65,11 +66,7 @@ namespace {
 constexpr int kWidth = 600;
 constexpr int kHeight = 300;
 
-template <size_t N>
-void Name(char (&field)[N], const char* text)
-{
-    std::snprintf(field, N, "%s", text);
-}
+using controltest::Name;
 
 // The editor's text resource, for the "NoteNumber" list.
 class GalleryStringTable : public CYmStringTable {

@@ -21,6 +21,7 @@
 #include "controls/wave/YmControlDragArea.h"
 #include "controls/wave/YmControlWaveGraph.h"
 #include "device/data/YmAudioData.h"
+#include "controls/support/ControlTesting.h"
 #include "framework/support/FrameworkFixture.h"
 #include "support/GlyphStrips.h"
 #include "support/WidgetTesting.h"
@@ -318,29 +319,7 @@ TEST_F(Factories, ALayerThatExtendsAddControlSeesTheControlsOfLibraryAndVariantF
     page.Close();
 }
 
-// A value parameter whose buttons count their ticks.
-class CountingButton : public CYmControlButton {
-public:
-    void OnTick(uint32_t elapsedMs) override
-    {
-        ++ticks;
-        CYmControlButton::OnTick(elapsedMs);
-    }
-    int ticks = 0;
-};
-
-class CountingValueParameter : public CYmControlValueParameter {
-public:
-    int ChildTicks(int index) const { return static_cast<CountingButton*>(GetChildWidget(index))->ticks; }
-
-protected:
-    CYmControlButton* MakeButton(const ButtonDescriptor& layout, int32_t id) override
-    {
-        auto* button = new CountingButton();
-        button->SetFocusFrame(false);
-        return CreateChild(button, layout, id, 1, nullptr);
-    }
-};
+using controltest::CountingValueParameter;
 
 TEST_F(Factories, TheLayersTickReachesTheChildrenOfCompositesOncePerPeriod)
 {

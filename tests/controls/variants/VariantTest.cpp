@@ -15,6 +15,7 @@
 #include "framework/YmStringTableSingleton.h"
 
 #include "platform/graphics/VokBmpFontInfo.h"
+#include "controls/support/ControlTesting.h"
 #include "support/WidgetTesting.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -25,11 +26,7 @@ namespace {
 
 using native::MouseButton;
 
-template <size_t N>
-void Name(char (&field)[N], const char* text)
-{
-    std::snprintf(field, N, "%s", text);
-}
+using controltest::Name;
 
 class Variants : public widgets::WidgetFixture {
 protected:
