@@ -1,6 +1,7 @@
 #include "app/pages/extctrl/Q4470ExtCtrlParamLayerBase.h"
 
 #include "app/host/Q4470Host.h"
+#include "app/layers/DescriptorTables.h"
 #include "app/pages/extctrl/ExtCtrlData.h"
 #include "controls/variants/Q4470ControlValueParameter.h"
 #include "controls/variants/Q4470OnOffButton.h"
@@ -21,13 +22,6 @@ constexpr int32_t kCaptionHeight = 15;
 constexpr int32_t kTitleHeight = 16;
 constexpr int32_t kValueHeight = 17;
 constexpr int32_t kPopupHeight = 18;
-
-template <size_t N>
-void CopyName(char (&target)[N], const char* source)
-{
-    std::strncpy(target, source, N - 1);
-    target[N - 1] = '\0';
-}
 
 }  // namespace
 
@@ -151,7 +145,7 @@ bool CQ4470ExtCtrlParamLayerBase::BuildControls(std::span<const extctrl::ParamCo
             record.backgroundY = backgroundY;
             record.width = spec.width;
             record.height = spec.kind == ParamControlKind::kTitle ? kTitleHeight : kCaptionHeight;
-            CopyName(record.fontName, spec.kind == ParamControlKind::kTitle ? kTitleFont : kFont);
+            CopyDescriptorName(record.fontName, spec.kind == ParamControlKind::kTitle ? kTitleFont : kFont);
             record.maximumLength = spec.characters;
             record.initialText = spec.text;
             record.textColour = kTextColour;
@@ -165,9 +159,9 @@ bool CQ4470ExtCtrlParamLayerBase::BuildControls(std::span<const extctrl::ParamCo
             record.y = record.backgroundY = spec.y;
             record.editWidth = spec.width;
             record.editHeight = kValueHeight;
-            CopyName(record.fontName, kFont);
-            CopyName(record.incrementBitmapName, "ButtonUpSmall");
-            CopyName(record.decrementBitmapName, "ButtonDownSmall");
+            CopyDescriptorName(record.fontName, kFont);
+            CopyDescriptorName(record.incrementBitmapName, "ButtonUpSmall");
+            CopyDescriptorName(record.decrementBitmapName, "ButtonDownSmall");
             record.characters = spec.characters;
             record.minimum = 0;
             record.maximum = spec.maximum;
@@ -181,11 +175,11 @@ bool CQ4470ExtCtrlParamLayerBase::BuildControls(std::span<const extctrl::ParamCo
             record.y = record.backgroundY = spec.y;
             record.textWidth = spec.width;
             record.height = kPopupHeight;
-            CopyName(record.fontName, kFont);
-            CopyName(record.buttonBitmapName, "ButtonDownSmall");
+            CopyDescriptorName(record.fontName, kFont);
+            CopyDescriptorName(record.buttonBitmapName, "ButtonDownSmall");
             record.textMaximumLength = spec.characters;
             record.maximum = spec.maximum;
-            CopyName(record.listKey, spec.text);
+            CopyDescriptorName(record.listKey, spec.text);
             made = AddQ4470PopupParameters(&record, &binding, 1, nextId, nullptr);
             break;
         }
@@ -193,7 +187,7 @@ bool CQ4470ExtCtrlParamLayerBase::BuildControls(std::span<const extctrl::ParamCo
             Q4470OnOffButtonDescriptor record{};
             record.x = record.backgroundX = spec.x;
             record.y = record.backgroundY = spec.y;
-            CopyName(record.bitmapName, "ButtonCheckBox");
+            CopyDescriptorName(record.bitmapName, "ButtonCheckBox");
             made = AddQ4470OnOffButtons(&record, &binding, 1, nextId, nullptr);
             break;
         }

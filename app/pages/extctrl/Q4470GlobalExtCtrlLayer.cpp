@@ -1,6 +1,7 @@
 #include "app/pages/extctrl/Q4470GlobalExtCtrlLayer.h"
 
 #include "app/host/Q4470Host.h"
+#include "app/layers/DescriptorTables.h"
 #include "app/pages/extctrl/ExtCtrlData.h"
 #include "controls/switch/YmControlBitmapList.h"
 #include "controls/variants/Q4470PopupParameter.h"
@@ -43,13 +44,6 @@ constexpr std::array<ButtonSpec, CQ4470GlobalExtCtrlLayer::kButtonCount> kButton
     {"A.PadXY", 16, 262, 163, true},    {"A.PadTouch", 13, 262, 182, true},
 }};
 
-template <size_t N>
-void CopyName(char (&target)[N], const char* source)
-{
-    std::strncpy(target, source, N - 1);
-    target[N - 1] = '\0';
-}
-
 uint32_t ClipboardFormat()
 {
     const int32_t format = GetYmClipboardType(kClipboardKey);
@@ -85,8 +79,8 @@ bool CQ4470GlobalExtCtrlLayer::OnCreate()
         Q4470TextButtonDescriptor& record = buttons[i];
         record.x = record.backgroundX = spec.x;
         record.y = record.backgroundY = spec.y;
-        CopyName(record.fontName, kFont);
-        CopyName(record.buttonBitmapName, spec.pad ? "ButtonCcNumberPad" : "ButtonCcNumber");
+        CopyDescriptorName(record.fontName, kFont);
+        CopyDescriptorName(record.buttonBitmapName, spec.pad ? "ButtonCcNumberPad" : "ButtonCcNumber");
         buttonBindings[i] = MakeControlBinding(spec.name, extctrl::GroupOfController(spec.controller), 1,
                                                spec.controller, kBindController, !spec.pad);
     }
@@ -99,11 +93,11 @@ bool CQ4470GlobalExtCtrlLayer::OnCreate()
     popup.y = popup.backgroundY = 249;
     popup.textWidth = 75;
     popup.height = 18;
-    CopyName(popup.fontName, kFont);
-    CopyName(popup.buttonBitmapName, "ButtonDownSmall");
+    CopyDescriptorName(popup.fontName, kFont);
+    CopyDescriptorName(popup.buttonBitmapName, "ButtonDownSmall");
     popup.textMaximumLength = 15;
     popup.maximum = extctrl::kPadPatternCount - 1;
-    CopyName(popup.listKey, "ExtPadPattern");
+    CopyDescriptorName(popup.listKey, "ExtPadPattern");
     const ControlBinding popupBinding =
         MakeControlBinding("P.PadPattern", extctrl::kPadPatternRow, ControlBinding::kNone, ControlBinding::kNone,
                            kBindPadPattern);
@@ -112,7 +106,7 @@ bool CQ4470GlobalExtCtrlLayer::OnCreate()
     BitmapListDescriptor picture{};
     picture.x = picture.backgroundX = 122;
     picture.y = picture.backgroundY = 134;
-    CopyName(picture.bitmapName, "BitmapListPadPattern");
+    CopyDescriptorName(picture.bitmapName, "BitmapListPadPattern");
     picture.frames = extctrl::kPadPatternCount;
     const ControlBinding pictureBinding =
         MakeControlBinding("B.PadPattern", extctrl::kPadPatternRow, ControlBinding::kNone, ControlBinding::kNone,

@@ -1,6 +1,7 @@
 #include "app/pages/global/Q4470GlobalGlobalLayer.h"
 
 #include "app/host/Q4470Host.h"
+#include "app/layers/DescriptorTables.h"
 #include "app/pages/global/GlobalSettingsControls.h"
 #include "app/pages/global/Q4470PageServices.h"
 #include "controls/variants/Q4470CheckBox.h"
@@ -22,13 +23,6 @@ using namespace globalsettings;
 namespace {
 
 constexpr int kTextBuffer = 256;
-
-template <size_t N>
-void CopyName(char (&target)[N], const char* source)
-{
-    std::strncpy(target, source, N - 1);
-    target[N - 1] = '\0';
-}
 
 // The last entry index of a string-table list; 0 without the list.
 int32_t LastEntryOf(const char* list)
@@ -69,31 +63,25 @@ bool CQ4470GlobalGlobalLayer::CreateControls()
 {
     int32_t& nextId = ControlIdCounter();
 
-    std::vector<Q4470StaticTextDescriptor> captions(kCaptions.size());
-    std::vector<ControlBinding> captionBindings;
-    for (size_t i = 0; i < kCaptions.size(); ++i) {
-        Q4470StaticTextDescriptor& record = captions[i];
-        record.x = record.backgroundX = kCaptions[i].x;
-        record.y = record.backgroundY = kCaptions[i].y;
-        record.width = kCaptionWidth;
-        record.height = kCaptionHeight;
-        CopyName(record.fontName, kFont);
-        record.maximumLength = kCaptionCharacters;
-        record.initialText = kCaptions[i].text;
-        record.textColour = kTextColour;
-        captionBindings.push_back(MakeControlBinding(kCaptions[i].name, kCaptions[i].group, -1, -1, kBindCaption, false));
-    }
-    if (!AddQ4470StaticTexts(captions.data(), captionBindings.data(), static_cast<int>(captions.size()), &nextId,
-                             nullptr)) {
-        return false;
-    }
+    const bool captionsMade = AddDescriptorTable<Q4470StaticTextDescriptor>(
+        *this, &CQ4470LayerBase::AddQ4470StaticTexts, kCaptions, &nextId,
+        [](Q4470StaticTextDescriptor& record, const CaptionSpec& row) {
+            record.width = kCaptionWidth;
+            record.height = kCaptionHeight;
+            CopyDescriptorName(record.fontName, kFont);
+            record.maximumLength = kCaptionCharacters;
+            record.initialText = row.text;
+            record.textColour = kTextColour;
+            return MakeControlBinding(row.name, row.group, -1, -1, kBindCaption, false);
+        });
+    if (!captionsMade) return false;
 
     Q4470EditTextDescriptor scrollText;
     scrollText.x = scrollText.backgroundX = kScrollTextX;
     scrollText.y = scrollText.backgroundY = kScrollTextY;
     scrollText.width = kScrollTextWidth;
     scrollText.height = kScrollTextHeight;
-    CopyName(scrollText.fontName, kFont);
+    CopyDescriptorName(scrollText.fontName, kFont);
     scrollText.characters = kScrollTextCharacters;
     scrollText.minimum = 0;
     scrollText.maximum = 127;
@@ -102,77 +90,55 @@ bool CQ4470GlobalGlobalLayer::CreateControls()
         MakeControlBinding(kScrollTextField, kScrollTextGroup, -1, -1, kBindScrollText, false);
     if (!AddQ4470EditTexts(&scrollText, &scrollBinding, 1, &nextId, nullptr)) return false;
 
-    std::vector<Q4470ValueParameterDescriptor> values(kValues.size());
-    std::vector<ControlBinding> valueBindings;
-    for (size_t i = 0; i < kValues.size(); ++i) {
-        Q4470ValueParameterDescriptor& record = values[i];
-        record.x = record.backgroundX = kValues[i].x;
-        record.y = record.backgroundY = kValues[i].y;
-        record.editWidth = kValues[i].width;
-        record.editHeight = kValueHeight;
-        CopyName(record.fontName, kFont);
-        CopyName(record.incrementBitmapName, "ButtonUpSmall");
-        CopyName(record.decrementBitmapName, "ButtonDownSmall");
-        record.characters = kValueCharacters;
-        record.minimum = 0;
-        record.maximum = kValues[i].maximum;
-        record.displayOffset = kValues[i].displayOffset;
-        valueBindings.push_back(Parameter(kValues[i].name, kValues[i].group, kValues[i].item));
-    }
-    if (!AddQ4470ValueParameters(values.data(), valueBindings.data(), static_cast<int>(values.size()), &nextId,
-                                 nullptr)) {
-        return false;
-    }
+    const bool valuesMade = AddDescriptorTable<Q4470ValueParameterDescriptor>(
+        *this, &CQ4470LayerBase::AddQ4470ValueParameters, kValues, &nextId,
+        [](Q4470ValueParameterDescriptor& record, const ValueSpec& row) {
+            record.editWidth = row.width;
+            record.editHeight = kValueHeight;
+            CopyDescriptorName(record.fontName, kFont);
+            CopyDescriptorName(record.incrementBitmapName, "ButtonUpSmall");
+            CopyDescriptorName(record.decrementBitmapName, "ButtonDownSmall");
+            record.characters = kValueCharacters;
+            record.minimum = 0;
+            record.maximum = row.maximum;
+            record.displayOffset = row.displayOffset;
+            return Parameter(row.name, row.group, row.item);
+        });
+    if (!valuesMade) return false;
 
-    std::vector<Q4470PopupParameterDescriptor> popups(kPopups.size());
-    std::vector<ControlBinding> popupBindings;
-    for (size_t i = 0; i < kPopups.size(); ++i) {
-        Q4470PopupParameterDescriptor& record = popups[i];
-        record.x = record.backgroundX = kPopups[i].x;
-        record.y = record.backgroundY = kPopups[i].y;
-        record.textWidth = kPopups[i].width;
-        record.height = kPopupHeight;
-        CopyName(record.fontName, kFont);
-        CopyName(record.buttonBitmapName, "ButtonDownSmall");
-        record.textMaximumLength = kPopupCharacters;
-        record.maximum = LastEntryOf(kPopups[i].list);
-        CopyName(record.listKey, kPopups[i].list);
-        popupBindings.push_back(Parameter(kPopups[i].name, kPopups[i].group, kPopups[i].item));
-    }
-    if (!AddQ4470PopupParameters(popups.data(), popupBindings.data(), static_cast<int>(popups.size()), &nextId,
-                                 nullptr)) {
-        return false;
-    }
+    const bool popupsMade = AddDescriptorTable<Q4470PopupParameterDescriptor>(
+        *this, &CQ4470LayerBase::AddQ4470PopupParameters, kPopups, &nextId,
+        [](Q4470PopupParameterDescriptor& record, const PopupSpec& row) {
+            record.textWidth = row.width;
+            record.height = kPopupHeight;
+            CopyDescriptorName(record.fontName, kFont);
+            CopyDescriptorName(record.buttonBitmapName, "ButtonDownSmall");
+            record.textMaximumLength = kPopupCharacters;
+            record.maximum = LastEntryOf(row.list);
+            CopyDescriptorName(record.listKey, row.list);
+            return Parameter(row.name, row.group, row.item);
+        });
+    if (!popupsMade) return false;
 
-    std::vector<Q4470OnOffButtonDescriptor> switches(kSwitches.size());
-    std::vector<ControlBinding> switchBindings;
-    for (size_t i = 0; i < kSwitches.size(); ++i) {
-        Q4470OnOffButtonDescriptor& record = switches[i];
-        record.x = record.backgroundX = kSwitches[i].x;
-        record.y = record.backgroundY = kSwitches[i].y;
-        CopyName(record.bitmapName, kSwitchStrip);
-        switchBindings.push_back(Parameter(kSwitches[i].name, kSwitches[i].group, 0));
-    }
-    if (!AddQ4470OnOffButtons(switches.data(), switchBindings.data(), static_cast<int>(switches.size()), &nextId,
-                              nullptr)) {
-        return false;
-    }
+    const bool switchesMade = AddDescriptorTable<Q4470OnOffButtonDescriptor>(
+        *this, &CQ4470LayerBase::AddQ4470OnOffButtons, kSwitches, &nextId,
+        [](Q4470OnOffButtonDescriptor& record, const SwitchSpec& row) {
+            CopyDescriptorName(record.bitmapName, kSwitchStrip);
+            return Parameter(row.name, row.group, 0);
+        });
+    if (!switchesMade) return false;
 
-    std::vector<Q4470CheckBoxDescriptor> checks(kChecks.size());
-    std::vector<ControlBinding> checkBindings;
-    for (size_t i = 0; i < kChecks.size(); ++i) {
-        Q4470CheckBoxDescriptor& record = checks[i];
-        record.x = record.backgroundX = kChecks[i].x;
-        record.y = record.backgroundY = kChecks[i].y;
-        record.width = kChecks[i].width;
-        record.height = kCheckHeight;
-        CopyName(record.labelFontName, kFont);
-        CopyName(record.buttonBitmapName, kSwitchStrip);
-        record.labelMaximumLength = kCheckLabelCharacters;
-        CopyName(record.label, kChecks[i].label);
-        checkBindings.push_back(Parameter(kChecks[i].name, kChecks[i].group, -1));
-    }
-    return AddQ4470CheckBoxes(checks.data(), checkBindings.data(), static_cast<int>(checks.size()), &nextId, nullptr);
+    return AddDescriptorTable<Q4470CheckBoxDescriptor>(
+        *this, &CQ4470LayerBase::AddQ4470CheckBoxes, kChecks, &nextId,
+        [](Q4470CheckBoxDescriptor& record, const CheckSpec& row) {
+            record.width = row.width;
+            record.height = kCheckHeight;
+            CopyDescriptorName(record.labelFontName, kFont);
+            CopyDescriptorName(record.buttonBitmapName, kSwitchStrip);
+            record.labelMaximumLength = kCheckLabelCharacters;
+            CopyDescriptorName(record.label, row.label);
+            return Parameter(row.name, row.group, -1);
+        });
 }
 
 CQ4470GlobalData* CQ4470GlobalGlobalLayer::GetGlobalData() const

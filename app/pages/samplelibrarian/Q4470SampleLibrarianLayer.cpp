@@ -2,6 +2,7 @@
 
 #include "app/host/Q4470DialogFlag.h"
 #include "app/host/Q4470Host.h"
+#include "app/layers/DescriptorTables.h"
 #include "app/pages/samplelibrarian/PreviewLevel.h"
 #include "app/pages/samplelibrarian/SampleBankDrop.h"
 #include "app/pages/samplelibrarian/SampleEdits.h"
@@ -146,23 +147,13 @@ bool CQ4470SampleLibrarianLayer::OnCreate()
         wave->SetColumnBitmap(GetYmBitmap(kWaveColumnBitmap), false);
     }
     if (CQ4470AudioEngine* engine = GetAudioEngine()) engine->Start();
-    RefreshBankButtons();
-    RefreshPlayMode();
-    RefreshTempo();
-    RefreshWaveGraph();
-    RefreshPreviewButton();
-    RefreshSlices();
+    RefreshPage();
     return true;
 }
 
 void CQ4470SampleLibrarianLayer::OnYmAddLayer(bool)
 {
-    RefreshBankButtons();
-    RefreshPlayMode();
-    RefreshTempo();
-    RefreshWaveGraph();
-    RefreshPreviewButton();
-    RefreshSlices();
+    RefreshPage();
 }
 
 // --- Refreshes --------------------------------------------------------------------------------
@@ -241,6 +232,16 @@ void CQ4470SampleLibrarianLayer::RefreshPreviewButton()
     CQ4470AudioEngine* engine = GetAudioEngine();
     const bool playing = engine != nullptr && engine->IsPlaying();
     SetControlValue(kPreviewButton, playing ? 0 : 1, true);
+}
+
+void CQ4470SampleLibrarianLayer::RefreshPage()
+{
+    RefreshBankButtons();
+    RefreshPlayMode();
+    RefreshTempo();
+    RefreshWaveGraph();
+    RefreshPreviewButton();
+    RefreshSlices();
 }
 
 void CQ4470SampleLibrarianLayer::RefreshAll(bool bankButtons)
@@ -403,12 +404,7 @@ bool CQ4470SampleLibrarianLayer::OnYmMessage(CYmMessageManager*, HostMessage mes
     switch (message.type) {
     case CQ4470Host::kDocumentReplaced:
     case 1:
-        RefreshBankButtons();
-        RefreshPlayMode();
-        RefreshTempo();
-        RefreshWaveGraph();
-        RefreshPreviewButton();
-        RefreshSlices();
+        RefreshPage();
         UpdatePreview();
         break;
     case CQ4470Host::kFileDropped:
@@ -456,10 +452,7 @@ void CQ4470SampleLibrarianLayer::SetPlayMode(int32_t mode)
     sample->SetTempoMode(mode);
     MarkModified();
     UpdatePreviewParameters();
-    RefreshPlayMode();
-    RefreshTempo();
-    RefreshWaveGraph();
-    RefreshSlices();
+    RefreshAll(false);
 }
 
 void CQ4470SampleLibrarianLayer::SelectBeats(int32_t index)
@@ -487,20 +480,20 @@ void CQ4470SampleLibrarianLayer::ToggleSlice(int32_t slice)
 
 void CQ4470SampleLibrarianLayer::SetResetTrigger(bool on)
 {
-    CQ4470SampleData* sample = GetSample();
-    if (sample == nullptr) return;
-    StopEditing();
-    sample->SetFlagA(on ? 1 : 0);
-    MarkModified();
-    RefreshPlayMode();
+    SetTriggerFlag(&CQ4470SampleData::SetFlagA, on);
 }
 
 void CQ4470SampleLibrarianLayer::SetGateTrigger(bool on)
 {
+    SetTriggerFlag(&CQ4470SampleData::SetFlagB, on);
+}
+
+void CQ4470SampleLibrarianLayer::SetTriggerFlag(void (CQ4470SampleData::*setFlag)(uint8_t), bool on)
+{
     CQ4470SampleData* sample = GetSample();
     if (sample == nullptr) return;
     StopEditing();
-    sample->SetFlagB(on ? 1 : 0);
+    (sample->*setFlag)(on ? 1 : 0);
     MarkModified();
     RefreshPlayMode();
 }
@@ -535,19 +528,20 @@ void CQ4470SampleLibrarianLayer::SetTempoValue(int value)
 
 void CQ4470SampleLibrarianLayer::IncrementTempo()
 {
-    CQ4470SampleData* sample = GetSample();
-    if (sample == nullptr) return;
-    StopEditing();
-    StepTempo(*sample, 1.0);
-    AfterTempoChange();
+    StepTempoBy(1.0);
 }
 
 void CQ4470SampleLibrarianLayer::DecrementTempo()
 {
+    StepTempoBy(-1.0);
+}
+
+void CQ4470SampleLibrarianLayer::StepTempoBy(double delta)
+{
     CQ4470SampleData* sample = GetSample();
     if (sample == nullptr) return;
     StopEditing();
-    StepTempo(*sample, -1.0);
+    StepTempo(*sample, delta);
     AfterTempoChange();
 }
 
@@ -575,10 +569,7 @@ void CQ4470SampleLibrarianLayer::TogglePreview()
 
 void CQ4470SampleLibrarianLayer::AfterSampleReplaced()
 {
-    RefreshPlayMode();
-    RefreshTempo();
-    RefreshWaveGraph();
-    RefreshSlices();
+    RefreshAll(false);
     UpdatePreview();
     MarkModified();
 }
@@ -594,12 +585,7 @@ void CQ4470SampleLibrarianLayer::ImportSample()
     CQ4470ExternalSampleImporter importer(host->HasCompressedAudio());
     if (importer.Open(sample, GetWindow()) == 2) {
         MarkModified();
-        UpdateTapSize();
-        UpdatePreview();
-        RefreshPlayMode();
-        RefreshTempo();
-        RefreshWaveGraph();
-        RefreshSlices();
+        AfterSampleLoaded();
     }
     host->SetBusy(false);
 }
@@ -646,18 +632,16 @@ void CQ4470SampleLibrarianLayer::ReceiveSample()
     CQ4470SampleData* sample = GetSample();
     if (sample == nullptr) return;
     StopPreview();
-    if (CYmMessageManager* messages = GetYmMessageManager()) {
-        HostMessage message;
-        InitYmMessage(message, CQ4470Host::kTransferStarting);
-        messages->SendMessageToAll(message, this);
-    }
+    AnnounceTransferStarting();
     if (sample->ReceiveFromDevice(GetBank())) MarkModified();
+    AfterSampleLoaded();
+}
+
+void CQ4470SampleLibrarianLayer::AfterSampleLoaded()
+{
     UpdateTapSize();
     UpdatePreview();
-    RefreshPlayMode();
-    RefreshTempo();
-    RefreshWaveGraph();
-    RefreshSlices();
+    RefreshAll(false);
 }
 
 void CQ4470SampleLibrarianLayer::TransmitSample()
@@ -673,13 +657,18 @@ void CQ4470SampleLibrarianLayer::TransmitSample()
         if (box.Show(kOverwriteSampleQuestion, CQ4470MessageBox::kStylePrompt, host->GetMainWindow()) != 2) return;
     }
     StopPreview();
+    AnnounceTransferStarting();
+    // The transfer may have converted the bank to 48 kHz.
+    if (sample->TransmitToDevice(GetBank())) UpdatePreview();
+}
+
+void CQ4470SampleLibrarianLayer::AnnounceTransferStarting()
+{
     if (CYmMessageManager* messages = GetYmMessageManager()) {
         HostMessage message;
         InitYmMessage(message, CQ4470Host::kTransferStarting);
         messages->SendMessageToAll(message, this);
     }
-    // The transfer may have converted the bank to 48 kHz.
-    if (sample->TransmitToDevice(GetBank())) UpdatePreview();
 }
 
 void CQ4470SampleLibrarianLayer::ShowWaveMenu(int x, int y)
@@ -959,16 +948,6 @@ bool CQ4470SampleLibrarianLayer::OnDrop(CVokDragSource*, CVokDragData* data, int
 
 // --- Building (the table of SampleLibrarianControls.h, one factory per kind) -------------------
 
-namespace {
-
-template <size_t N>
-void CopyName(char (&field)[N], const char* name)
-{
-    if (name != nullptr) std::strncpy(field, name, N - 1);
-}
-
-}  // namespace
-
 bool CQ4470SampleLibrarianLayer::BuildControls()
 {
     int32_t id = 0;
@@ -981,7 +960,7 @@ bool CQ4470SampleLibrarianLayer::BuildControls()
     field.y = field.backgroundY = tempo.y;
     field.width = tempo.width;
     field.height = tempo.height;
-    CopyName(field.fontName, tempo.bitmap);
+    CopyDescriptorName(field.fontName, tempo.bitmap);
     field.characters = kTempoCharacters;
     field.minimum = kTempoMinimum;
     field.maximum = kTempoMaximum;
@@ -995,7 +974,7 @@ bool CQ4470SampleLibrarianLayer::BuildControls()
         ButtonDescriptor& record = buttons[static_cast<size_t>(i)];
         record.x = record.backgroundX = spec.x;
         record.y = record.backgroundY = spec.y;
-        CopyName(record.bitmapName, spec.bitmap);
+        CopyDescriptorName(record.bitmapName, spec.bitmap);
         record.states = spec.states;
     }
     if (!AddQ4470Buttons(buttons.data(), &bindings[kFirstButton], kButtonCount, &id, nullptr)) return false;
@@ -1006,7 +985,7 @@ bool CQ4470SampleLibrarianLayer::BuildControls()
         VuMeterDescriptor& record = meters[static_cast<size_t>(i)];
         record.x = record.backgroundX = spec.x;
         record.y = record.backgroundY = spec.y;
-        CopyName(record.bitmapName, spec.bitmap);
+        CopyDescriptorName(record.bitmapName, spec.bitmap);
         record.minimum = kMeterMinimumDb;
         record.maximum = kMeterMaximumDb;
         record.direct = 1;
@@ -1033,10 +1012,10 @@ bool CQ4470SampleLibrarianLayer::BuildControls()
         record.y = record.backgroundY = spec.y;
         record.width = spec.width;
         record.height = spec.height;
-        CopyName(record.labelFontName, kCheckBoxFont);
-        CopyName(record.buttonBitmapName, spec.bitmap);
+        CopyDescriptorName(record.labelFontName, kCheckBoxFont);
+        CopyDescriptorName(record.buttonBitmapName, spec.bitmap);
         record.labelMaximumLength = kCheckBoxLabelLength;
-        CopyName(record.label, labels[i]);
+        CopyDescriptorName(record.label, labels[i]);
     }
     return AddQ4470CheckBoxes(boxes.data(), &bindings[kFirstCheckBox], 2, &id, nullptr);
 }

@@ -119,6 +119,8 @@ public:
     void RefreshPreviewButton();
     // Bank buttons (when asked), play mode, tempo, waveform and slices.
     void RefreshAll(bool bankButtons = true);
+    // Every control of the page: bank buttons, play mode, tempo, waveform, preview button, slices.
+    void RefreshPage();
     void StopPreview();
 
     const CQ4470TapTempoQueue& GetTapTempo() const { return m_tapTempo; }
@@ -147,6 +149,14 @@ private:
     // After the bank's audio changed (paste, cut, clear, import): the four refreshes, the
     // preview and the modified mark.
     void AfterSampleReplaced();
+    // After the bank's audio came in (import, receive): tap size, preview, the four refreshes.
+    void AfterSampleLoaded();
+    // Tells every page that a transfer with the unit starts.
+    void AnnounceTransferStarting();
+    // The reset or gate trigger flag set, the edit ended, the page marked modified.
+    void SetTriggerFlag(void (CQ4470SampleData::*setFlag)(uint8_t), bool on);
+    // The tempo stepped by delta (1 up, -1 down), the edit ended, the tempo change followed.
+    void StepTempoBy(double delta);
     void UpdateMeters();
     void RepeatTempoArrows(uint32_t elapsedMilliseconds);
     // Ends a drop: the page shows the document again and the preview has the host's bank.
