@@ -2,6 +2,7 @@
 
 #include "app/host/Q4470DialogFlag.h"
 #include "app/host/Q4470Host.h"
+#include "app/layers/PageMessages.h"
 #include "app/mainwindow/Q4470MainContainer.h"
 #include "app/mainwindow/Q4470WindowIcon.h"
 #include "device/fileio/YmFileIO.h"
@@ -163,13 +164,7 @@ bool CQ4470MainWindow::OnDrop(CVokDragSource*, CVokDragData* data, int, int, uin
     }
     if (effect != nullptr) *effect = accepted ? kEffectCopy : kEffectNone;
     // Opened from the message loop once the drag has ended, not inside the drop.
-    if (accepted) {
-        if (CYmMessageManager* manager = GetYmMessageManager()) {
-            HostMessage message;
-            InitYmMessage(message, CQ4470Host::kFileDropped, 0);
-            manager->SendMessageToAll(message, this);
-        }
-    }
+    if (accepted) SendMessageToAllPages(this, CQ4470Host::kFileDropped, 0);
     return accepted;
 }
 

@@ -1,6 +1,7 @@
 #include "app/pages/extctrl/ExtCtrlData.h"
 
 #include "app/host/Q4470Host.h"
+#include "app/layers/PageMessages.h"
 #include "device/YmQ4470DataManager.h"
 #include "device/data/Q4470AllData.h"
 #include "device/data/Q4470GlobalData.h"
@@ -38,11 +39,7 @@ int32_t UsablePads(int32_t pattern)
 
 void SendParameterChanged(CYmMessageManagerListener* sender)
 {
-    CYmMessageManager* messages = GetYmMessageManager();
-    if (messages == nullptr) return;
-    HostMessage message;
-    message.type = CQ4470Host::kGlobalParameterChanged;
-    messages->SendMessageToAll(message, sender);
+    SendMessageToAllPages(sender, CQ4470Host::kGlobalParameterChanged);
 }
 
 void ShowValue(CYmControl* control, int32_t value)

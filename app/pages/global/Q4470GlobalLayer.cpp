@@ -2,6 +2,7 @@
 
 #include "app/host/Q4470DialogFlag.h"
 #include "app/host/Q4470Host.h"
+#include "app/layers/PageMessages.h"
 #include "app/pages/global/Q4470PageServices.h"
 #include "controls/variants/Q4470Button.h"
 #include "device/data/Q4470GlobalData.h"
@@ -63,24 +64,6 @@ bool AddBatch(CQ4470LayerBase& layer, const std::array<ButtonSpec, N>& specs, in
         bindings[i] = MakeControlBinding(specs[i].name, -1, -1, specs[i].value, specs[i].kind, false);
     }
     return layer.AddQ4470Buttons(records.data(), bindings.data(), static_cast<int>(N), &nextId, nullptr);
-}
-
-void SendGlobalDataLoaded(CYmMessageManagerListener* sender)
-{
-    CYmMessageManager* messages = GetYmMessageManager();
-    if (messages == nullptr) return;
-    HostMessage message;
-    InitYmMessage(message, CQ4470Host::kGlobalDataLoaded);
-    messages->SendMessageToAll(message, sender);
-}
-
-void SendTransferStarting(CYmMessageManagerListener* sender)
-{
-    CYmMessageManager* messages = GetYmMessageManager();
-    if (messages == nullptr) return;
-    HostMessage message;
-    InitYmMessage(message, CQ4470Host::kTransferStarting);
-    messages->SendMessageToAll(message, sender);
 }
 
 void SetBusy(bool busy)
@@ -150,7 +133,7 @@ void CQ4470GlobalLayer::LoadGlobalData()
     // Only a finished load changes the document: a failure has shown its message already.
     if (result != CYmFileIO::kDone) return;
     if (CQ4470Host* host = GetHost()) host->SetModified(true);
-    SendGlobalDataLoaded(this);
+    SendMessageToAllPages(this, CQ4470Host::kGlobalDataLoaded);
 }
 
 void CQ4470GlobalLayer::SaveGlobalData()
@@ -171,10 +154,10 @@ void CQ4470GlobalLayer::ReceiveGlobalData()
     if (!flag.Begin()) return;
     CQ4470GlobalData* global = FindPageGlobalData(GetDataSetId());
     if (global == nullptr) return;
-    SendTransferStarting(this);
+    SendMessageToAllPages(this, CQ4470Host::kTransferStarting);
     if (!global->ReceiveFromDevice()) return;
     if (CQ4470Host* host = GetHost()) host->SetModified(true);
-    SendGlobalDataLoaded(this);
+    SendMessageToAllPages(this, CQ4470Host::kGlobalDataLoaded);
 }
 
 void CQ4470GlobalLayer::TransmitGlobalData()
@@ -188,6 +171,6 @@ void CQ4470GlobalLayer::TransmitGlobalData()
     ParameterAddress sysExFilter;
     sysExFilter.group = kSysExFilterRow;
     if (global->GetParameter(sysExFilter) == 0 && !AskPageQuestion(kSysExFilterQuestion)) return;
-    SendTransferStarting(this);
+    SendMessageToAllPages(this, CQ4470Host::kTransferStarting);
     global->TransmitToDevice();
 }

@@ -2,6 +2,7 @@
 
 #include "app/host/Q4470DialogFlag.h"
 #include "app/host/Q4470Host.h"
+#include "app/layers/PageMessages.h"
 #include "app/menus/Q4470ProgramMemoryMenu.h"
 #include "app/pages/global/Q4470PageServices.h"
 #include "app/pages/programmemory/ProgramMemoryControls.h"
@@ -86,15 +87,6 @@ bool OffersMemoryBlock(const CVokDragData* data)
         if (data->GetItemFormat(i) == format) return true;
     }
     return false;
-}
-
-void SendToAll(int32_t type, CYmMessageManagerListener* sender)
-{
-    CYmMessageManager* messages = GetYmMessageManager();
-    if (messages == nullptr) return;
-    HostMessage message;
-    InitYmMessage(message, type);
-    messages->SendMessageToAll(message, sender);
 }
 
 // The host's busy flag for the length of a file dialog.
@@ -345,7 +337,7 @@ void CQ4470ProgramMemoryLayer::ReceiveMemories()
     if (!flag.Begin()) return;
     CQ4470AllData* document = FindPageDocument(GetDataSetId());
     if (document == nullptr) return;
-    SendToAll(CQ4470Host::kTransferStarting, this);
+    SendMessageToAllPages(this, CQ4470Host::kTransferStarting);
     if (!document->GetProgramMemorySet()->ReceiveFromDevice()) return;
     MarkModified();
     RefreshNames();
@@ -359,7 +351,7 @@ void CQ4470ProgramMemoryLayer::TransmitMemories()
     CQ4470AllData* document = FindPageDocument(GetDataSetId());
     if (document == nullptr) return;
     if (PageWarnsBeforeTransmit() && !AskPageQuestion(kTransmitQuestion)) return;
-    SendToAll(CQ4470Host::kTransferStarting, this);
+    SendMessageToAllPages(this, CQ4470Host::kTransferStarting);
     document->GetProgramMemorySet()->TransmitToDevice();
 }
 

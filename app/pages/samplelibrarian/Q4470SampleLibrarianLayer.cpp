@@ -3,6 +3,7 @@
 #include "app/host/Q4470DialogFlag.h"
 #include "app/host/Q4470Host.h"
 #include "app/layers/DescriptorTables.h"
+#include "app/layers/PageMessages.h"
 #include "app/pages/samplelibrarian/PreviewLevel.h"
 #include "app/pages/samplelibrarian/SampleBankDrop.h"
 #include "app/pages/samplelibrarian/SampleEdits.h"
@@ -632,7 +633,7 @@ void CQ4470SampleLibrarianLayer::ReceiveSample()
     CQ4470SampleData* sample = GetSample();
     if (sample == nullptr) return;
     StopPreview();
-    AnnounceTransferStarting();
+    SendMessageToAllPages(this, CQ4470Host::kTransferStarting);
     if (sample->ReceiveFromDevice(GetBank())) MarkModified();
     AfterSampleLoaded();
 }
@@ -657,18 +658,9 @@ void CQ4470SampleLibrarianLayer::TransmitSample()
         if (box.Show(kOverwriteSampleQuestion, CQ4470MessageBox::kStylePrompt, host->GetMainWindow()) != 2) return;
     }
     StopPreview();
-    AnnounceTransferStarting();
+    SendMessageToAllPages(this, CQ4470Host::kTransferStarting);
     // The transfer may have converted the bank to 48 kHz.
     if (sample->TransmitToDevice(GetBank())) UpdatePreview();
-}
-
-void CQ4470SampleLibrarianLayer::AnnounceTransferStarting()
-{
-    if (CYmMessageManager* messages = GetYmMessageManager()) {
-        HostMessage message;
-        InitYmMessage(message, CQ4470Host::kTransferStarting);
-        messages->SendMessageToAll(message, this);
-    }
 }
 
 void CQ4470SampleLibrarianLayer::ShowWaveMenu(int x, int y)
@@ -895,11 +887,7 @@ bool CQ4470SampleLibrarianLayer::QueueFileImport(int32_t bank, const CVokDragDat
     if (item == nullptr) return false;
     m_importPath = item->path;
     m_importPending = true;
-    if (CYmMessageManager* messages = GetYmMessageManager()) {
-        HostMessage message;
-        InitYmMessage(message, CQ4470Host::kFileDropped, 1, bank);
-        messages->SendMessageToAll(message, this);
-    }
+    SendMessageToAllPages(this, CQ4470Host::kFileDropped, 1, bank);
     return true;
 }
 

@@ -151,8 +151,6 @@ private:
     void AfterSampleReplaced();
     // After the bank's audio came in (import, receive): tap size, preview, the four refreshes.
     void AfterSampleLoaded();
-    // Tells every page that a transfer with the unit starts.
-    void AnnounceTransferStarting();
     // The reset or gate trigger flag set, the edit ended, the page marked modified.
     void SetTriggerFlag(void (CQ4470SampleData::*setFlag)(uint8_t), bool on);
     // The tempo stepped by delta (1 up, -1 down), the edit ended, the tempo change followed.

@@ -1,0 +1,13 @@
+#include "app/layers/PageMessages.h"
+
+#include "framework/YmAccessors.h"
+#include "framework/YmMessageManager.h"
+
+void SendMessageToAllPages(CYmMessageManagerListener* sender, int32_t type, int32_t arg1, int32_t arg2)
+{
+    CYmMessageManager* messages = GetYmMessageManager();
+    if (messages == nullptr) return;
+    HostMessage message;
+    InitYmMessage(message, type, arg1, arg2);
+    messages->SendMessageToAll(message, sender);
+}
