@@ -189,6 +189,7 @@ public:
     void Present() override;
 
     GtkWidget* Area() const { return m_area; }
+    const GdkEvent* LastPress() const { return m_lastPress; }
 
 private:
     void BuildMenuBar();
@@ -237,9 +238,6 @@ private:
     int32_t m_lastY = 0;
     // A copy of the last button press, which a drag out starts from.
     GdkEvent* m_lastPress = nullptr;
-
-public:
-    const GdkEvent* LastPress() const { return m_lastPress; }
 };
 
 GtkBackendWindow* g_captureOwner = nullptr;
