@@ -32,12 +32,22 @@ int32_t TempoControlValue(double tempo)
     return static_cast<int32_t>(truncated);
 }
 
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
 std::optional<double> ParseTempoText(const char* text)
 {
     if (text == nullptr) return std::nullopt;
     const char* begin = text;
     const char* end = text + std::strlen(text);
-    while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
+    while (begin < end && IsBlank(*begin)) ++begin;
+    while (end > begin && IsBlank(end[-1])) --end;
     bool negative = false;
     if (begin < end && (*begin == '+' || *begin == '-')) {
         negative = *begin == '-';
@@ -47,7 +57,8 @@ std::optional<double> ParseTempoText(const char* text)
     if (begin == end || !((*begin >= '0' && *begin <= '9') || *begin == '.')) return std::nullopt;
     double value = 0.0;
     const auto result = std::from_chars(begin, end, value, std::chars_format::fixed);
-    if (result.ec != std::errc()) return std::nullopt;
+    // A number followed by anything else is not a tempo: "1a0" must not be read as 1.
+    if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
     return negative ? -value : value;
 }
 

@@ -15,8 +15,8 @@ float DisplayedTempo(double tempo);
 std::string FormatTempoText(double tempo);
 // The edit text's integer value: the truncated tempo.
 int32_t TempoControlValue(double tempo);
-// A decimal number at the start of the text (leading blanks and a sign allowed, what follows the
-// number ignored); nothing for a null text or one that does not begin with a number.
+// The text as a decimal number: the whole text must be one, with an optional sign and blanks
+// around it ("1a0" and "88bpm" are not numbers); nothing for a null text or any other text.
 std::optional<double> ParseTempoText(const char* text);
 
 }  // namespace samplelibrarian

@@ -171,6 +171,12 @@ TEST_F(PageBindingsTable, EveryControlChangesItsField)
              EXPECT_EQ(Text("SampleTempo"), "120.0");
          },
          false},
+        {"typed number with letters after it", nullptr, [this] { EnterTempo("1a0"); },
+         [this] {
+             EXPECT_DOUBLE_EQ(Current().GetTempo(), 120.0);
+             EXPECT_EQ(Text("SampleTempo"), "120.0");
+         },
+         false},
         {"a tempo of 120.04 shows 120.0", [this] { Current().SetTempo(120.04); },
          [this] { page->RefreshTempo(); },
          [this] {

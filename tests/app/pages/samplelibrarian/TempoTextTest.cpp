@@ -35,9 +35,12 @@ TEST(SampleTempoText, ReadsDecimalNumbersAndRefusesOtherText)
     };
     const Row rows[] = {
         {"120.5", 120.5}, {" 98", 98.0},      {"+140", 140.0},         {"500", 500.0},  {".5", 0.5},
-        {"-3", -3.0},     {"120,5", 120.0},   {"88bpm", 88.0},         {"", std::nullopt},
+        {"-3", -3.0},     {"120,5", std::nullopt}, {"88bpm", std::nullopt}, {"", std::nullopt},
         {"abc", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"-", std::nullopt},
-        {"0x20", 0.0},
+        {"0x20", std::nullopt},
+        // The whole text is the number, blanks around it aside.
+        {"1a0", std::nullopt}, {"12 0", std::nullopt}, {"98 x", std::nullopt}, {"1e3", std::nullopt},
+        {"120.5 ", 120.5},     {" \t98\t ", 98.0},  {"120.", 120.0},         {"   ", std::nullopt},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(ParseTempoText(row.text), row.tempo) << '"' << row.text << '"';
@@ -64,5 +67,5 @@ TEST(SampleTempoText, IgnoresADecimalCommaLocale)
     EXPECT_EQ(FormatTempoText(120.0), "120.0");
     EXPECT_EQ(FormatTempoText(87.36), "87.3");
     EXPECT_EQ(ParseTempoText("120.5"), 120.5);
-    EXPECT_EQ(ParseTempoText("120,5"), 120.0);
+    EXPECT_EQ(ParseTempoText("120,5"), std::nullopt);
 }
