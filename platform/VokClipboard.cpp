@@ -72,3 +72,15 @@ bool CVokClipboard::SetData(uint32_t format, const void* bytes, uint32_t count)
     m_fetched.erase(format);
     return native::GetClipboardBackend().SetData(format, std::span<const uint8_t>(first, count));
 }
+
+std::optional<std::string> CVokClipboard::GetText()
+{
+    if (!m_open) return std::nullopt;
+    return native::GetClipboardBackend().GetText();
+}
+
+bool CVokClipboard::SetText(std::string_view utf8)
+{
+    if (!m_open) return false;
+    return native::GetClipboardBackend().SetText(utf8);
+}

@@ -14,21 +14,37 @@ std::optional<std::vector<uint8_t>> MemoryClipboard::GetData(ClipboardFormat for
     return it->second;
 }
 
+bool MemoryClipboard::ConsumeFailure()
+{
+    const bool fail = m_failNextSet;
+    m_failNextSet = false;
+    return fail;
+}
+
 bool MemoryClipboard::SetData(ClipboardFormat format, std::span<const uint8_t> bytes)
 {
-    if (m_failNextSet) {
-        m_failNextSet = false;
-        return false;
-    }
-    if (format == 0) return false;
+    if (ConsumeFailure() || format == 0) return false;
     m_data[format].assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool MemoryClipboard::SetText(std::string_view utf8)
+{
+    if (ConsumeFailure()) return false;
+    m_text.emplace(utf8);
     return true;
 }
 
 void MemoryClipboard::TakenByOtherProgram(ClipboardFormat format, std::span<const uint8_t> bytes)
 {
-    m_data.clear();
+    Clear();
     m_data[format].assign(bytes.begin(), bytes.end());
+}
+
+void MemoryClipboard::TextTakenByOtherProgram(std::string_view utf8)
+{
+    Clear();
+    m_text.emplace(utf8);
 }
 
 }  // namespace native

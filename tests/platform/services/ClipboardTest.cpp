@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -96,6 +97,34 @@ TEST_F(ClipboardTest, WorkNeedsAnOpenClipboard)
     EXPECT_FALSE(clipboard.SetData(m_sample, nullptr, 3));
     m_memory.FailNextSet();
     EXPECT_FALSE(clipboard.SetData(m_program, byte.data(), 1));
+}
+
+TEST_F(ClipboardTest, PlainTextStandsBesideTheFormatsUntilAnotherProgramTakesTheClipboard)
+{
+    const std::array<uint8_t, 4> block{'Z', 'T', '5', 'S'};
+    CVokClipboard clipboard;
+    EXPECT_FALSE(clipboard.SetText("closed"));
+    ASSERT_TRUE(clipboard.Open());
+    EXPECT_EQ(clipboard.GetText(), std::nullopt);
+    ASSERT_TRUE(clipboard.SetData(m_sample, block.data(), 4));
+    ASSERT_TRUE(clipboard.SetText("120.5"));
+    EXPECT_EQ(clipboard.GetText(), "120.5");
+    EXPECT_EQ(clipboard.GetDataSize(m_sample), 4u);  // the text did not drop the block
+    ASSERT_TRUE(clipboard.SetText(""));
+    EXPECT_EQ(clipboard.GetText(), "");
+    m_memory.FailNextSet();
+    EXPECT_FALSE(clipboard.SetText("refused"));
+    EXPECT_EQ(clipboard.GetText(), "");
+    clipboard.Close();
+    EXPECT_EQ(clipboard.GetText(), std::nullopt);
+
+    m_memory.TakenByOtherProgram(m_program, block);
+    ASSERT_TRUE(clipboard.Open());
+    EXPECT_EQ(clipboard.GetText(), std::nullopt);
+    m_memory.TextTakenByOtherProgram("\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(clipboard.GetText(), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(clipboard.GetDataSize(m_program), 0u);
+    clipboard.Close();
 }
 
 }  // namespace

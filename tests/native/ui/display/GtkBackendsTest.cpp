@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,46 @@ TEST(GtkClipboard, CustomFormatsRoundTripAndEverySetOffersAllWeHold)
     EXPECT_FALSE(clipboard.Owns(sample));
     EXPECT_FALSE(clipboard.IsFormatAvailable(sample));
     EXPECT_FALSE(clipboard.GetData(program).has_value());
+}
+
+std::string TextThroughGtk()
+{
+    gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+    std::string result = text != nullptr ? text : "<none>";
+    g_free(text);
+    return result;
+}
+
+TEST(GtkClipboard, PlainTextIsOfferedBesideOurFormatsAndReadFromOtherPrograms)
+{
+    REQUIRE_DISPLAY();
+    auto& clipboard = native::GtkClipboardBackend::Instance();
+    const auto sample = native::RegisterClipboardFormat("ZT5-GtkTest-SampleData");
+    const auto program = native::RegisterClipboardFormat("ZT5-GtkTest-ProgramMemory");
+    const std::vector<uint8_t> sampleBytes{'Z', 'T', '5', 'S', 9};
+
+    ASSERT_TRUE(clipboard.SetData(sample, sampleBytes));
+    ASSERT_TRUE(clipboard.SetText("98.5"));
+    ASSERT_TRUE(clipboard.SetData(program, sampleBytes));
+    const auto targets = OfferedTargets();
+    EXPECT_TRUE(Contains(targets, "UTF8_STRING"));
+    EXPECT_TRUE(Contains(targets, "text/plain;charset=utf-8"));
+    EXPECT_TRUE(Contains(targets, "ZT5-GtkTest-SampleData"));
+    EXPECT_TRUE(Contains(targets, "ZT5-GtkTest-ProgramMemory"));
+    EXPECT_EQ(TextThroughGtk(), "98.5");
+    EXPECT_EQ(ContentsThroughGtk("ZT5-GtkTest-SampleData"), sampleBytes);
+    EXPECT_EQ(clipboard.GetText(), "98.5");
+    EXPECT_TRUE(clipboard.OwnsText());
+
+    // Another program's text: asked for and waited for while the loop runs.
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "from elsewhere \xC3\xA9", -1);
+    EXPECT_FALSE(clipboard.OwnsText());
+    EXPECT_FALSE(clipboard.Owns(sample));
+    EXPECT_EQ(clipboard.GetText(), "from elsewhere \xC3\xA9");
+    // Our formats without text: the clipboard is ours and holds no text.
+    ASSERT_TRUE(clipboard.SetData(sample, sampleBytes));
+    EXPECT_EQ(clipboard.GetText(), std::nullopt);
+    EXPECT_EQ(TextThroughGtk(), "<none>");
 }
 
 TEST(GtkClipboard, AnUnregisteredFormatIsRefused)
