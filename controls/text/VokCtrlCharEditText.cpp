@@ -1,6 +1,7 @@
 #include "controls/text/VokCtrlCharEditText.h"
 
 #include "native/core/Clock.h"
+#include "platform/VokClipboard.h"
 #include "platform/graphics/VokBmp.h"
 #include "platform/graphics/VokBmpFontInfo.h"
 #include "platform/graphics/VokDrawContext.h"
@@ -11,11 +12,17 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace {
 
 constexpr uint32_t kShift = 1;
+constexpr uint32_t kCtrl = 2;
+constexpr uint32_t kAlt = 4;
+constexpr uint32_t kKeyCut = 'X';
+constexpr uint32_t kKeyCopy = 'C';
+constexpr uint32_t kKeyPaste = 'V';
 constexpr uint32_t kKeyLeft = 28;
 constexpr uint32_t kKeyRight = 29;
 constexpr uint32_t kKeyUp = 30;
@@ -302,10 +309,62 @@ bool CVokCtrlCharEditText::OnMouseCaptureLost(CVokMouse*)
     return listener != nullptr && listener->OnCaptureLost(this);
 }
 
+bool CVokCtrlCharEditText::IsClipboardKey(uint32_t key, uint32_t modifiers)
+{
+    return (modifiers & (kShift | kCtrl | kAlt)) == kCtrl && (key == kKeyCut || key == kKeyCopy || key == kKeyPaste);
+}
+
+bool CVokCtrlCharEditText::ClaimsKey(CVokKeyFocus*, uint32_t key, uint32_t modifiers)
+{
+    return m_editing && IsClipboardKey(key, modifiers);
+}
+
+void CVokCtrlCharEditText::OnCommandKey(CVokKeyFocus*)
+{
+    // As when the focus goes elsewhere: the edit is committed or thrown away by the discard flag.
+    if (m_editing) TakeKeyFocus(-1);
+}
+
+bool CVokCtrlCharEditText::CopySelection()
+{
+    const std::string selected = m_engine->GetSelectedText();
+    if (selected.empty()) return false;
+    CVokClipboard clipboard;
+    return clipboard.Open() && clipboard.SetText(selected);
+}
+
+void CVokCtrlCharEditText::PasteClipboardText()
+{
+    CVokClipboard clipboard;
+    if (!clipboard.Open()) return;
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
+    const std::optional<std::string> text = clipboard.GetText();
+    // Another program's text is waited for in a nested loop: the edit may have ended, or the
+    // control gone, meanwhile.
+    if (lifetime.expired() || !m_editing || !text) return;
+    m_engine->InsertText(*text, m_parameters.columns);
+}
+
+void CVokCtrlCharEditText::RunClipboardKey(uint32_t key)
+{
+    switch (key) {
+    case kKeyCopy: CopySelection(); break;
+    case kKeyCut:
+        // The selection goes only once the clipboard holds it.
+        if (CopySelection()) m_engine->OnKey(CVokEditTextEngine::kKeyDelete, 0);
+        break;
+    default: PasteClipboardText(); break;
+    }
+}
+
 bool CVokCtrlCharEditText::HandleKey(uint32_t key, uint32_t modifiers)
 {
     if (HoldsCapture()) return false;
     if (m_editing) {
+        if (IsClipboardKey(key, modifiers)) {
+            RunClipboardKey(key);
+            return true;
+        }
         if (key >= 32 && key != kKeyDelete) return false;
         m_engine->OnKey(key, modifiers);
         return true;

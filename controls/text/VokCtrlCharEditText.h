@@ -40,6 +40,10 @@ struct VokCharEditTextParameters {
 // mode, where the text is typed in place by the edit engine: Enter commits it (OnTextEnter),
 // Escape throws it away. Losing the key focus while editing discards the edit or, with the
 // discard flag cleared, commits it. The shown text is whatever the owner last set.
+// While editing, Ctrl+X, Ctrl+C and Ctrl+V are the field's own (claimed before the window's
+// command keys): they cut, copy and paste the text through the system clipboard as plain text,
+// a paste keeping the characters the fonts show within the field's columns. Any other command
+// key ends the edit as a loss of the key focus does.
 class CVokCtrlCharEditText : public CVokControl, public CVokEditTextEngineListener {
 public:
     static constexpr int kFrameWidth = 3;
@@ -85,6 +89,8 @@ public:
     bool OnKeyRepeat(uint32_t key, uint32_t zero, uint32_t modifiers) override;
     bool OnChar(uint32_t character) override;
     void OnKeyFocusLostHook() override;
+    bool ClaimsKey(CVokKeyFocus* focus, uint32_t key, uint32_t modifiers) override;
+    void OnCommandKey(CVokKeyFocus* focus) override;
 
     // Engine reports.
     void OnUpdate(CVokEditTextEngine* engine) override;
@@ -105,6 +111,11 @@ protected:
 
 private:
     bool HandleKey(uint32_t key, uint32_t modifiers);
+    static bool IsClipboardKey(uint32_t key, uint32_t modifiers);
+    void RunClipboardKey(uint32_t key);
+    // The selection as the clipboard's text; false when there is none or it was refused.
+    bool CopySelection();
+    void PasteClipboardText();
     // Edit mode ends; with releaseFocus the key focus is given up too.
     void LeaveEditMode(bool releaseFocus);
     void CommitEdit();
@@ -118,4 +129,6 @@ private:
     int32_t m_lastReported = 0;
     float m_accumulator = 0.0f;
     std::unique_ptr<CVokEditTextEngine> m_engine;
+    // Expires with the control: a paste that waited for another program's text checks it.
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };

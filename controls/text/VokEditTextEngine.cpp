@@ -281,12 +281,33 @@ void CVokEditTextEngine::OnKey(uint32_t key, uint32_t flags)
 
 void CVokEditTextEngine::OnChar(uint32_t character)
 {
-    // The fonts show 32 to 126 only.
-    if (character < 32 || character > 126) return;
+    if (!ShowsCharacter(character)) return;
     if (HasSelection()) DeleteSelection();
     InsertCharacter(static_cast<char>(character));
     NotifyTextChanged();
     NotifyUpdate();
+}
+
+void CVokEditTextEngine::InsertText(std::string_view text, int maxLength)
+{
+    const int kept = m_length - (m_selectionEnd - m_selectionStart);
+    const auto room = static_cast<size_t>(std::max(maxLength - kept, 0));
+    std::string shown;
+    for (const char c : text) {
+        if (shown.size() == room) break;
+        if (ShowsCharacter(static_cast<unsigned char>(c))) shown.push_back(c);
+    }
+    if (shown.empty()) return;
+    if (HasSelection()) DeleteSelection();
+    for (const char c : shown) InsertCharacter(c);
+    NotifyTextChanged();
+    NotifyUpdate();
+}
+
+std::string CVokEditTextEngine::GetSelectedText() const
+{
+    if (!HasSelection()) return {};
+    return std::string(m_buffer.data() + m_selectionStart, static_cast<size_t>(m_selectionEnd - m_selectionStart));
 }
 
 int CVokEditTextEngine::CharacterAdvance(unsigned char code) const

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class CVokBmp;
@@ -75,6 +77,11 @@ public:
     void OnKey(uint32_t key, uint32_t flags);
     // A typed character (32 to 126; others are ignored) replaces the selection.
     virtual void OnChar(uint32_t character);
+    // Pasted text replaces the selection: the characters the fonts show, as many as keep the
+    // whole text within maxLength characters. When none of them goes in, nothing changes.
+    void InsertText(std::string_view text, int maxLength);
+    // Whether the fonts show the character (32 to 126): the only ones typed or pasted.
+    static bool ShowsCharacter(uint32_t character) { return character >= 32 && character <= 126; }
     // Mouse selection; x is relative to the left edge the text is drawn from.
     bool OnMouseDown(int x);
     bool OnMouseMove(int x);
@@ -90,6 +97,8 @@ public:
     int GetSelectionStart() const { return m_selectionStart; }
     int GetSelectionEnd() const { return m_selectionEnd; }
     bool HasSelection() const { return m_selectionEnd - m_selectionStart > 0; }
+    // The selected characters; empty without a selection.
+    std::string GetSelectedText() const;
     int GetBlinkPhase() const { return m_blinkPhase; }
     bool IsCaretShown() const { return m_blinkPhase >= kBlinkVisibleFrom; }
     int GetGlyphWidth() const { return m_glyphWidth; }

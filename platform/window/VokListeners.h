@@ -70,6 +70,11 @@ public:
     virtual bool OnChar(CVokKeyFocus*, uint32_t) { return false; }
     // Whether the screen point lies on the focus holder.
     virtual bool HitTest(CVokKeyFocus*, int, int) { return false; }
+    // Asked by the message loop before the command keys: true keeps the key (code and
+    // modifiers as OnKeyDown has them) from the accelerators, for the holder alone.
+    virtual bool ClaimsKey(CVokKeyFocus*, uint32_t /*key*/, uint32_t /*modifiers*/) { return false; }
+    // A command key is about to give its command: what the holder has under way ends first.
+    virtual void OnCommandKey(CVokKeyFocus*) {}
 };
 
 // Receives drags: local operations in the receiver's coordinates, screen operations in

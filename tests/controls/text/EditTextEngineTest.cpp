@@ -130,6 +130,59 @@ TEST(EditTextEngine, ReportsOfTheEditingKeys)
     }
 }
 
+TEST(EditTextEngine, PastedTextKeepsWhatTheFontsShowWithinTheLength)
+{
+    struct Case {
+        const char* setup;
+        const char* pasted;
+        int maxLength;
+        const char* text;
+        int caret;
+        const char* selected;  // afterwards
+        bool reported;
+    };
+    const Case cases[] = {
+        {"120.0 SU", "98.5", 5, "98.5", 4, "", true},        // replaces the selection
+        {"120.0 SU", "\t98\r\n", 5, "98", 2, "", true},       // control characters are left out
+        {"120.0 SU", "9\xC3\xA9""8\xE2\x82\xAC", 5, "98", 2, "", true},  // and what has no glyph
+        {"120.0 SU", "1234567", 5, "12345", 5, "", true},    // as much as the length leaves room for
+        {"12 L", "abcd", 5, "1abc2", 4, "", true},           // at the caret
+        {"120.0 SL SL", "987", 5, "12098", 5, "", true},     // the selection makes room
+        {"12345", "6", 5, "12345", 5, "", false},            // full: nothing goes in
+        {"120.0 SU", "\xC3\xA9", 5, "120.0", 0, "120.0", false},  // nothing to insert: the selection stays
+        {"120.0 SU", "", 5, "120.0", 0, "120.0", false},
+    };
+    for (const Case& c : cases) {
+        Reports reports;
+        Engine engine(&reports, 0);
+        Script(engine, c.setup);
+        reports.log.clear();
+        engine.InsertText(c.pasted, c.maxLength);
+        const std::string trace = std::string(c.setup) + " / " + c.pasted;
+        EXPECT_STREQ(engine.GetText(), c.text) << trace;
+        EXPECT_EQ(engine.GetCaretPosition(), c.caret) << trace;
+        EXPECT_EQ(engine.GetSelectedText(), c.selected) << trace;
+        if (c.reported) {
+            ASSERT_GE(reports.log.size(), 2u) << trace;
+            EXPECT_EQ(reports.log[reports.log.size() - 2], "Text") << trace;
+            EXPECT_EQ(reports.log.back(), "Update") << trace;
+        } else {
+            EXPECT_TRUE(reports.log.empty()) << trace;
+        }
+    }
+}
+
+TEST(EditTextEngine, TheSelectedTextIsWhatASelectionCovers)
+{
+    Engine engine(nullptr, 0);
+    Script(engine, "120.5");
+    EXPECT_EQ(engine.GetSelectedText(), "");
+    Script(engine, "SL SL");
+    EXPECT_EQ(engine.GetSelectedText(), ".5");
+    Script(engine, "SU");
+    EXPECT_EQ(engine.GetSelectedText(), "120.5");
+}
+
 TEST(EditTextEngine, SetTextCaretAndSelectionBounds)
 {
     Reports reports;

@@ -1,11 +1,14 @@
 #include "controls/text/VokCtrlCharEditText.h"
 #include "controls/text/YmControlEditText.h"
 
+#include "native/ui/MemoryClipboard.h"
+#include "platform/window/VokKeyFocus.h"
 #include "support/GlyphStrips.h"
 #include "support/WidgetTesting.h"
 
 #include <gdk/gdkkeysyms.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -332,6 +335,96 @@ TEST_F(EditTexts, TicksBlinkTheCaretWhileEditing)
     edit.EndEdit();
     edit.Tick(30);
     EXPECT_EQ(edit.GetEngine().GetBlinkPhase(), 240);  // value mode does not blink
+}
+
+// Ctrl+X, Ctrl+C and Ctrl+V while editing, with the system clipboard in memory.
+class EditTextClipboard : public EditTexts {
+protected:
+    void Ctrl(uint32_t keyval) { Input().TypeKey(keyval, native::kModCtrl); }
+    bool Claims(uint32_t key, uint32_t modifiers) { return edit.ClaimsKey(window.GetKeyFocus(), key, modifiers); }
+
+    native::MemoryClipboard clipboard;
+    native::ScopedClipboardBackend installClipboard{clipboard};
+};
+
+TEST_F(EditTextClipboard, OnlyAnEditInProgressClaimsItsThreeKeys)
+{
+    Create(64);
+    EXPECT_FALSE(Claims('X', native::kModCtrl));  // value mode: the window's commands
+    DoubleClick();
+    ASSERT_TRUE(edit.IsEditing());
+    for (const uint32_t key : {'X', 'C', 'V'}) EXPECT_TRUE(Claims(key, native::kModCtrl)) << key;
+    EXPECT_FALSE(Claims('S', native::kModCtrl));
+    EXPECT_FALSE(Claims('V', native::kModCtrl | native::kModShift));
+    EXPECT_FALSE(Claims('V', native::kModCtrl | native::kModAlt));
+    EXPECT_FALSE(Claims('V', 0));
+}
+
+TEST_F(EditTextClipboard, CutCopyAndPasteTheTextAsPlainText)
+{
+    Create(Layout(5), 120);
+    edit.SetText("120.5", false);
+    DoubleClick();
+    reports.Clear();
+    Ctrl(GDK_KEY_c);
+    EXPECT_EQ(clipboard.GetText(), "120.5");
+    EXPECT_STREQ(edit.GetEngine().GetText(), "120.5");
+    Ctrl(GDK_KEY_x);
+    EXPECT_EQ(clipboard.GetText(), "120.5");
+    EXPECT_STREQ(edit.GetEngine().GetText(), "");
+    Ctrl(GDK_KEY_v);
+    Ctrl(GDK_KEY_v);  // no room for a second one
+    EXPECT_STREQ(edit.GetEngine().GetText(), "120.5");
+    EXPECT_TRUE(edit.IsEditing());
+    EXPECT_TRUE(edit.HasKeyFocus());
+    Ctrl(GDK_KEY_c);  // nothing selected: the clipboard keeps its text
+    EXPECT_EQ(clipboard.GetText(), "120.5");
+    EXPECT_TRUE(reports.Values().empty());
+    EXPECT_TRUE(Texts(reports).empty());
+    EXPECT_STREQ(edit.GetText(), "120.5");  // the shown text is the owner's
+}
+
+TEST_F(EditTextClipboard, APasteKeepsWhatTheFontShowsWithinTheColumns)
+{
+    Create(Layout(5), 64);
+    DoubleClick();
+    clipboard.TextTakenByOtherProgram("\t9\xC3\xA9""8.\xE2\x82\xAC""25 bpm\n");  // "\t9é8.€25 bpm\n"
+    Ctrl(GDK_KEY_v);
+    EXPECT_STREQ(edit.GetEngine().GetText(), "98.25");
+    edit.EndEdit();
+    DoubleClick();
+    clipboard.Clear();
+    Ctrl(GDK_KEY_v);  // no text on the clipboard: the selection stays
+    EXPECT_STREQ(edit.GetEngine().GetText(), "64");
+    EXPECT_EQ(edit.GetEngine().GetSelectedText(), "64");
+}
+
+TEST_F(EditTextClipboard, ACutTheClipboardRefusesLosesNothing)
+{
+    Create(64);
+    DoubleClick();
+    clipboard.FailNextSet();
+    Ctrl(GDK_KEY_x);
+    EXPECT_STREQ(edit.GetEngine().GetText(), "64");
+    EXPECT_EQ(clipboard.GetText(), std::nullopt);
+}
+
+TEST_F(EditTextClipboard, ACommandKeyEndsTheEditAsTheFocusLossDoes)
+{
+    Create(64);
+    edit.OnCommandKey(window.GetKeyFocus());  // value mode: nothing under way
+    DoubleClick();
+    Input().TypeKey(GDK_KEY_9);
+    edit.OnCommandKey(window.GetKeyFocus());
+    EXPECT_FALSE(edit.IsEditing());
+    EXPECT_FALSE(edit.HasKeyFocus());
+    EXPECT_TRUE(Texts(reports).empty());  // thrown away by default
+    edit.SetDiscardOnFocusLoss(false);
+    DoubleClick();
+    Input().TypeKey(GDK_KEY_8);
+    edit.OnCommandKey(window.GetKeyFocus());
+    EXPECT_FALSE(edit.IsEditing());
+    EXPECT_EQ(Texts(reports), (Reports{"9 text 8"}));
 }
 
 }  // namespace
