@@ -110,12 +110,17 @@ const CVokAcceleratorTable::Entry* CVokAcceleratorTable::Find(uint32_t virtualKe
     return nullptr;
 }
 
+const CVokAcceleratorTable::Entry* CVokAcceleratorTable::Match(const VokMessage& message) const
+{
+    if (message.message != native::msg::kKeyDown && message.message != native::msg::kSysKeyDown) return nullptr;
+    const uint32_t modifiers = native::GetKeyboardState().Modifiers() & (native::kModShift | native::kModCtrl | native::kModAlt);
+    return Find(static_cast<uint32_t>(message.wParam), modifiers);
+}
+
 bool CVokAcceleratorTable::Translate(CVokWindow* window, const VokMessage& message) const
 {
     if (window == nullptr || window->GetNativeWindow() == nullptr) return false;
-    if (message.message != native::msg::kKeyDown && message.message != native::msg::kSysKeyDown) return false;
-    const uint32_t modifiers = native::GetKeyboardState().Modifiers() & (native::kModShift | native::kModCtrl | native::kModAlt);
-    const Entry* entry = Find(static_cast<uint32_t>(message.wParam), modifiers);
+    const Entry* entry = Match(message);
     if (entry == nullptr) return false;
     // The menu brings its items up to date first; a disabled item's key is swallowed.
     window->WindowProc(native::msg::kInitMenu, 0, 0);

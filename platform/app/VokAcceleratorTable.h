@@ -27,6 +27,8 @@ public:
 
     const std::vector<Entry>& Entries() const { return m_entries; }
     const Entry* Find(uint32_t virtualKey, uint32_t modifiers) const;
+    // The entry of a key-down message with the modifiers held now; null for any other message.
+    const Entry* Match(const VokMessage& message) const;
 
     // Offers a key message for the window: a matching key gives the window its command (after
     // the window's menu had the chance to bring its items up to date; the key of a disabled

@@ -1,9 +1,12 @@
 #include "platform/app/VokAppBase.h"
 
 #include "native/core/EventLoop.h"
+#include "native/window/InputTranslator.h"
 #include "native/window/Messages.h"
 #include "platform/app/VokMessageBox.h"
+#include "platform/window/VokFocus.h"
 #include "platform/window/VokKey.h"
+#include "platform/window/VokKeyFocus.h"
 #include "platform/window/VokMouse.h"
 
 namespace {
@@ -12,30 +15,33 @@ CVokAppBase* g_singleton = nullptr;
 void* g_moduleInstance = nullptr;
 int g_quitCode = 0;
 
+// The key focus a key-down message goes to: its window's, while that holds the keyboard focus
+// and a listener; null for other messages.
+CVokKeyFocus* KeyFocusOf(const VokMessage& message)
+{
+    if (message.message != native::msg::kKeyDown && message.message != native::msg::kSysKeyDown) return nullptr;
+    if (message.window == nullptr) return nullptr;
+    const VokFocus focus = VokGetFocus();
+    if (focus.window != message.window || !focus.keyFocus) return nullptr;
+    CVokKeyFocus* keyFocus = message.window->GetKeyFocus();
+    return keyFocus != nullptr && keyFocus->GetListener() != nullptr ? keyFocus : nullptr;
+}
+
 }  // namespace
 
-// The loop's filters for the running application.
-class CVokAppBase::LoopFilter final : public CVokMessageFilter {
-public:
-    explicit LoopFilter(CVokAppBase& app) : m_app(app) {}
+bool CVokAppLoopFilter::FilterMessage(VokMessage& message)
+{
+    if (!m_app.PreTranslateMessage(message)) return false;
+    CVokWindow* main = m_app.GetMainWindow();
+    return main == nullptr || main->PreTranslateMessage(message);
+}
 
-    bool FilterMessage(VokMessage& message) override
-    {
-        if (!m_app.PreTranslateMessage(message)) return false;
-        CVokWindow* main = m_app.GetMainWindow();
-        return main == nullptr || main->PreTranslateMessage(message);
+void CVokAppLoopFilter::AfterDispatch(const VokMessage& message, intptr_t result)
+{
+    if (result != 0 && message.message == native::msg::kCommand) {
+        m_app.OnCommand(message.message, message.wParam, message.lParam);
     }
-
-    void AfterDispatch(const VokMessage& message, intptr_t result) override
-    {
-        if (result != 0 && message.message == native::msg::kCommand) {
-            m_app.OnCommand(message.message, message.wParam, message.lParam);
-        }
-    }
-
-private:
-    CVokAppBase& m_app;
-};
+}
 
 CVokAppBase::CVokAppBase()
 {
@@ -77,9 +83,22 @@ CVokAcceleratorTable* CVokAppBase::LoadAccelerators()
     return m_accelerators.get();
 }
 
+bool CVokAppBase::OfferToKeyFocus(const VokMessage& message) const
+{
+    CVokKeyFocus* focus = KeyFocusOf(message);
+    if (focus == nullptr) return false;
+    CVokKeyFocusListener* holder = focus->GetListener();
+    const uint32_t key = CVokKeyFocus::MapKeyCode(static_cast<uint32_t>(message.wParam));
+    if (holder->ClaimsKey(focus, key, native::GetKeyboardState().Modifiers())) return true;
+    // A command key: an edit in progress ends first, so the command sees what was typed.
+    if (m_accelerators->Match(message) != nullptr) holder->OnCommandKey(focus);
+    return false;
+}
+
 bool CVokAppBase::PreTranslateMessage(VokMessage& message)
 {
     if (m_accelerators == nullptr) return true;
+    if (OfferToKeyFocus(message)) return true;
     return !m_accelerators->Translate(m_mainWindow, message);
 }
 
@@ -93,7 +112,7 @@ int CVokAppBase::Run(void* instance, void*, const char*, int)
     }
     if (!app->Init()) return 0;
     app->LoadAccelerators();
-    LoopFilter filter(*app);
+    CVokAppLoopFilter filter(*app);
     CVokMessageFilter* previous = VokGetMessageFilter();
     VokSetMessageFilter(&filter);
     g_quitCode = 0;

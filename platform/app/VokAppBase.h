@@ -6,8 +6,9 @@
 #include <memory>
 
 // The root of the application: brings up the mouse and keyboard services, loads the
-// accelerator table, runs the message loop (accelerators first, then the main window's
-// pre-translation, then dispatch) until the quit message, and shuts the services down.
+// accelerator table, runs the message loop (the focused control's own keys, then the
+// accelerators, then the main window's pre-translation, then dispatch) until the quit message,
+// and shuts the services down.
 class CVokAppBase {
 public:
     CVokAppBase();
@@ -25,7 +26,9 @@ public:
     virtual const char* GetAcceleratorName() { return nullptr; }
     virtual CVokAcceleratorTable* LoadAccelerators();
     // Offers the message to the accelerator table for the main window: false when it became
-    // a command (consumed).
+    // a command (consumed). A key the focused control claims (a field being typed in keeps
+    // Ctrl+X, Ctrl+C and Ctrl+V) passes untranslated; before another command key gives its
+    // command, the focused control ends what it has under way.
     virtual bool PreTranslateMessage(VokMessage& message);
 
     void SetMainWindow(CVokWindow* window) { m_mainWindow = window; }
@@ -37,13 +40,27 @@ public:
     static CVokAppBase* GetSingleton();
 
 private:
-    class LoopFilter;
+    // Whether the key goes to a key focus that claims it; tells that key focus of a command key.
+    bool OfferToKeyFocus(const VokMessage& message) const;
 
     CVokWindow* m_mainWindow = nullptr;
     std::unique_ptr<CVokAcceleratorTable> m_accelerators;
 };
 
 class CVokApp : public CVokAppBase {};
+
+// The message loop's filters for a running application: its pre-translation, then the main
+// window's; a command that a window accepted then goes to the application. Run installs one
+// for the outermost loop.
+class CVokAppLoopFilter final : public CVokMessageFilter {
+public:
+    explicit CVokAppLoopFilter(CVokAppBase& app) : m_app(app) {}
+    bool FilterMessage(VokMessage& message) override;
+    void AfterDispatch(const VokMessage& message, intptr_t result) override;
+
+private:
+    CVokAppBase& m_app;
+};
 
 // The module instance every resource load names; set at the start of Run.
 void VokSetModuleInstance(void* instance);

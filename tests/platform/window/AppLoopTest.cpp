@@ -22,7 +22,33 @@ POPUP "&File"
 END
 )MENU";
 
-constexpr const char* kAccelerators = "# the editor's keys\nCtrl+N 40032\nCtrl+S 40034\nCtrl+Shift+S 40035\n";
+constexpr const char* kAccelerators =
+    "# the editor's keys\nCtrl+N 40032\nCtrl+S 40034\nCtrl+Shift+S 40035\nCtrl+V 40021\n";
+
+// A key-focus holder that, while typing, keeps Ctrl+V for itself and ends its typing when a
+// command key comes.
+class TypingHolder : public CVokKeyFocusListener {
+public:
+    explicit TypingHolder(probes::Log& log) : m_log(log) {}
+    bool ClaimsKey(CVokKeyFocus*, uint32_t key, uint32_t modifiers) override
+    {
+        return typing && key == 'V' && (modifiers & native::kModCtrl) != 0;
+    }
+    void OnCommandKey(CVokKeyFocus*) override
+    {
+        m_log.push_back(typing ? "typing ends" : "command key");
+        typing = false;
+    }
+    bool OnKeyDown(CVokKeyFocus*, uint32_t key, uint32_t, uint32_t) override
+    {
+        m_log.push_back("holder key " + std::to_string(key));
+        return true;
+    }
+    bool typing = true;
+
+private:
+    probes::Log& m_log;
+};
 
 // The main window records its commands and what its own pre-translation saw.
 class MainWindow : public CVokWindow {
@@ -178,6 +204,36 @@ TEST_F(AppLoop, NestedLoopsRunWithoutTheAccelerators)
     });
     // The key is dispatched as any other: no command comes of it.
     EXPECT_EQ(log, (probes::Log{"window key 78", "exit"}));
+}
+
+TEST_F(AppLoop, TheFocusedControlKeepsTheKeysItClaimsAndEndsItsTypingBeforeACommand)
+{
+    TypingHolder holder(log);
+    RunWith([&] {
+        app.window.RequestKeyFocus(&holder);
+        log.clear();
+        app.Native().TypeKey(GDK_KEY_v, native::kModCtrl);  // claimed: no command
+        app.Native().TypeKey(GDK_KEY_Escape);              // no command key: nothing ends
+        app.Native().TypeKey(GDK_KEY_s, native::kModCtrl);  // the typing ends first
+        app.Native().TypeKey(GDK_KEY_v, native::kModCtrl);  // no longer typing: the command
+        app.window.ReleaseKeyFocus(&holder);
+    });
+    EXPECT_EQ(log, (probes::Log{"pretranslate key 86", "holder key 86", "pretranslate key 27", "holder key 27",
+                                "typing ends", "init menu", "command 40034 (key)", "command key", "init menu",
+                                "command 40021 (key)", "exit"}));
+}
+
+TEST_F(AppLoop, AKeyGoesToTheKeyFocusOnlyWhileItsWindowHoldsTheFocus)
+{
+    TypingHolder holder(log);
+    RunWith([&] {
+        app.window.RequestKeyFocus(&holder);
+        app.window.SetFocusToWindow();  // the window itself, not its key focus
+        log.clear();
+        app.Native().TypeKey(GDK_KEY_v, native::kModCtrl);
+        app.window.ReleaseKeyFocus(&holder);
+    });
+    EXPECT_EQ(log, (probes::Log{"init menu", "command 40021 (key)", "exit"}));
 }
 
 TEST_F(AppLoop, AFailedInitRunsNoLoopAndNoExit)

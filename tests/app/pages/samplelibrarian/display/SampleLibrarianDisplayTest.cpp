@@ -3,17 +3,20 @@
 // with the real mouse (xdotool) bank A dragged onto bank C swaps them (with Ctrl, copies), and a
 // WAVE file dragged from a small GTK program of the test's own onto bank B is imported into it,
 // and a bank dragged from a second editor the test starts (with folders of its own) onto bank D
-// is copied there.
+// is copied there; real Ctrl+X and Ctrl+V in the tempo field cut and paste its text through the
+// desktop's clipboard and leave the bank alone.
 // The reference is the client area composed headless; ZT5_UPDATE_REFERENCE=1 writes it again
 // (look at it before committing).
 
 #include "app/host/Q4470DialogFlag.h"
+#include "app/pages/samplelibrarian/ApplicationLoop.h"
 #include "app/pages/samplelibrarian/Q4470SampleLibrarianLayer.h"
 #include "app/pages/samplelibrarian/SampleLibrarianControls.h"
 #include "app/pages/support/DisplayPageFixture.h"
 #include "app/mainwindow/Q4470SystemLayer.h"
 #include "device/data/Q4470AllData.h"
 #include "device/data/Q4470SampleData.h"
+#include "native/ui/GtkClipboardBackend.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -24,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -244,6 +248,30 @@ protected:
     {
         return HaveTrueColourScreen() && xdisplay::HaveXdotool();
     }
+    // Real keys from xdotool to the focused window, dispatched until the condition holds.
+    bool RealKeysUntil(const std::vector<std::string>& keys, const std::function<bool()>& done)
+    {
+        std::vector<std::string> argv{"xdotool", "key", "--delay", "120"};
+        argv.insert(argv.end(), keys.begin(), keys.end());
+        xdisplay::Child xdotool(argv);
+        if (!xdotool.Started()) return false;
+        const bool reached = xdisplay::PumpUntil(done, 10000);
+        xdisplay::PumpUntil([&] { return xdotool.Finished(); });
+        Settle();
+        return reached;
+    }
+    std::string Typed() const
+    {
+        auto* field = dynamic_cast<CVokCtrlCharEditText*>(Page()->GetControlByName(kTempoField)->GetWidget());
+        return field != nullptr ? field->GetEngine().GetText() : "<no field>";
+    }
+    static std::string DesktopText()
+    {
+        gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+        std::string result = text != nullptr ? text : "<none>";
+        g_free(text);
+        return result;
+    }
 };
 
 DISPLAY_PAGE_REFERENCE_TESTS(SampleLibrarianDisplay, Page)
@@ -300,6 +328,40 @@ TEST_F(SampleLibrarianDisplay, NothingIsDroppedWhileAModalDialogRuns)
     EXPECT_EQ(Bank(1).GetSampleFrames(), 0);
     EXPECT_EQ(host->GetSampleBank(), 0);
     EXPECT_FALSE(host->IsModified());
+}
+
+TEST_F(SampleLibrarianDisplay, RealCtrlXAndCtrlVInTheTempoFieldCutAndPasteItsTextOnly)
+{
+    if (!RealInputAvailable()) GTEST_SKIP() << "no true-colour X display or no xdotool";
+    native::ScopedWindowBackend gtk(native::GetGtkBackend());
+    native::ScopedClipboardBackend desktop(native::GtkClipboardBackend::Instance());
+    Open(200, 200);
+    ASSERT_NE(Page(), nullptr);
+    ScopedApplicationLoop loop(application, window);
+    ASSERT_TRUE(loop.HasAccelerators());
+    const int32_t mark = Bank(0).GetSample(1234, 0);
+    const int32_t frames = Bank(0).GetSampleFrames();
+    screencapture::RunCommand({"xdotool", "windowfocus", "--sync", screencapture::Hex(screencapture::TopXid(*window))});
+    CVokPoint field = Centre(kTempoField);
+    window->ClientToScreen(field);
+    // A single press starts the edit with the text selected.
+    screencapture::RunCommand({"xdotool", "mousemove", std::to_string(field.x), std::to_string(field.y), "click", "1",
+                               "mousemove", "0", "0"});
+    ASSERT_TRUE(xdisplay::PumpUntil([&] { return Page()->GetControlByName(kTempoField)->IsEditing(); }));
+
+    EXPECT_TRUE(RealKeysUntil({"ctrl+x"}, [&] { return Typed().empty(); })) << Typed();
+    EXPECT_EQ(DesktopText(), "120.0");
+    EXPECT_TRUE(RealKeysUntil({"ctrl+v"}, [&] { return Typed() == "120.0"; })) << Typed();
+
+    // Text another program put on the clipboard replaces the selection.
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "96.5 bpm", -1);
+    EXPECT_TRUE(RealKeysUntil({"shift+Up", "ctrl+v"}, [&] { return Typed() == "96.5 "; })) << Typed();
+    EXPECT_TRUE(RealKeysUntil({"Return"}, [&] { return !Page()->GetControlByName(kTempoField)->IsEditing(); }));
+    EXPECT_DOUBLE_EQ(Bank(0).GetTempo(), 96.5);
+    EXPECT_EQ(Bank(0).GetSample(1234, 0), mark);
+    EXPECT_EQ(Bank(0).GetSampleFrames(), frames);
+    EXPECT_EQ(Bank(0).GetBeats(), 16);
+    EXPECT_EQ(host->GetSampleBank(), 0);
 }
 
 TEST_F(SampleLibrarianDisplay, ABankDraggedFromASecondEditorOntoBankDCopiesIt)
