@@ -923,6 +923,22 @@ gboolean MatchFilter(const GtkFileFilterInfo* info, gpointer data)
     return TRUE;
 }
 
+// Opens the chooser on the initial name's folder, else (none, or not there) on the working
+// directory. Without a folder GTK starts on its recent files; a path typed there switches to
+// the location field before GTK has realized it, and the keys sent to the unrealized field
+// make GTK report criticals (and can be lost).
+void ShowInitialFolder(GtkFileChooser* chooser, const std::string& initialName)
+{
+    const size_t slash = initialName.rfind('/');
+    if (slash != std::string::npos &&
+        gtk_file_chooser_set_current_folder(chooser, initialName.substr(0, slash + 1).c_str())) {
+        return;
+    }
+    gchar* current = g_get_current_dir();
+    gtk_file_chooser_set_current_folder(chooser, current);
+    g_free(current);
+}
+
 FileChooserResult GtkBackendImpl::RunFileChooser(const FileChooserRequest& request)
 {
     FileChooserResult result;
@@ -955,14 +971,10 @@ FileChooserResult GtkBackendImpl::RunFileChooser(const FileChooserRequest& reque
         const size_t index = static_cast<size_t>(std::clamp(request.filterIndex, 1, static_cast<int>(filters.size())));
         gtk_file_chooser_set_filter(chooser, filters[index - 1]);
     }
-    if (!request.initialName.empty()) {
+    ShowInitialFolder(chooser, request.initialName);
+    if (!request.initialName.empty() && request.save) {
         const size_t slash = request.initialName.rfind('/');
-        if (slash != std::string::npos) {
-            gtk_file_chooser_set_current_folder(chooser, request.initialName.substr(0, slash + 1).c_str());
-        }
-        if (request.save) {
-            gtk_file_chooser_set_current_name(chooser, request.initialName.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
-        }
+        gtk_file_chooser_set_current_name(chooser, request.initialName.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
     }
     result.outcome = FileChooserResult::Outcome::kCancelled;
     while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
