@@ -1,6 +1,7 @@
 #include "native/dragdrop/GtkDragService.h"
 
 #include "native/core/NestedLoop.h"
+#include "native/dragdrop/DragIcon.h"
 #include "native/dragdrop/DropOffers.h"
 #include "native/window/GtkBackend.h"
 #include "native/window/InputTranslator.h"
@@ -8,6 +9,7 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -323,36 +325,71 @@ void OnDragEnd(GtkWidget*, GdkDragContext* context, gpointer data)
     run->loop.Quit();
 }
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-
-// The image premultiplied for cairo, its device offset at the grab point.
-std::unique_ptr<cairo_surface_t, SurfaceDeleter> IconSurface(const DragImage& image)
+// Whether the screen blends a drag icon's alpha: only then does GTK give the icon an alpha
+// visual; otherwise it paints the icon over the theme's opaque background.
+bool ScreenBlendsAlpha(GdkDragContext* context)
 {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
-        return nullptr;
-    }
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    cairo_surface_flush(surface.get());
-    unsigned char* rows = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    for (int y = 0; y < image.height; ++y) {
-        const uint8_t* from = image.pixels.data() + static_cast<size_t>(y) * image.width * 4;
-        unsigned char* to = rows + static_cast<size_t>(y) * stride;
-        for (int x = 0; x < image.width; ++x, from += 4, to += 4) {
-            const unsigned a = from[3];
-            for (int c = 0; c < 3; ++c) to[c] = static_cast<unsigned char>((from[c] * a + 127) / 255);
-            to[3] = static_cast<unsigned char>(a);
+    GdkScreen* screen = gdk_window_get_screen(gdk_drag_context_get_source_window(context));
+    return gdk_screen_get_rgba_visual(screen) != nullptr && gdk_screen_is_composited(screen);
+}
+
+gboolean DrawIconSurface(GtkWidget*, cairo_t* cr, gpointer surface)
+{
+    cairo_set_source_surface(cr, static_cast<cairo_surface_t*>(surface), 0, 0);
+    cairo_paint(cr);
+    return TRUE;
+}
+
+// The drag image hung at the pointer for one drag, see-through so the drop target under it
+// stays visible: translucent where the screen blends alpha, else stippled in a drawing area
+// whose window is shaped to the stipple. Kept until the drag has ended.
+class DragIcon {
+public:
+    DragIcon(GdkDragContext* context, const DragImage& image)
+    {
+        const bool blends = ScreenBlendsAlpha(context);
+        m_surface = MakeDragIconSurface(image, blends ? DragIconBlend::kTranslucent : DragIconBlend::kStippled);
+        if (m_surface == nullptr) return;
+        if (blends) {
+            ShowTranslucent(context, image);
+        } else {
+            ShowStippled(context, image);
         }
     }
-    cairo_surface_mark_dirty(surface.get());
-    cairo_surface_set_device_offset(surface.get(), -image.hotX, -image.hotY);
-    return surface;
-}
+    DragIcon(const DragIcon&) = delete;
+    DragIcon& operator=(const DragIcon&) = delete;
+    ~DragIcon()
+    {
+        if (m_area == nullptr) return;
+        gtk_widget_destroy(m_area);
+        g_object_unref(m_area);
+    }
+
+private:
+    void ShowTranslucent(GdkDragContext* context, const DragImage& image)
+    {
+        cairo_surface_set_device_offset(m_surface.get(), -image.hotX, -image.hotY);
+        gtk_drag_set_icon_surface(context, m_surface.get());
+    }
+
+    // GTK shapes no icon window by itself: the window holding the area is shaped here.
+    void ShowStippled(GdkDragContext* context, const DragImage& image)
+    {
+        m_area = GTK_WIDGET(g_object_ref_sink(gtk_drawing_area_new()));
+        gtk_widget_set_size_request(m_area, image.width, image.height);
+        g_signal_connect(m_area, "draw", G_CALLBACK(DrawIconSurface), m_surface.get());
+        gtk_widget_show(m_area);
+        gtk_drag_set_icon_widget(context, m_area, image.hotX, image.hotY);
+        GtkWidget* window = gtk_widget_get_toplevel(m_area);
+        if (!GTK_IS_WINDOW(window)) return;
+        cairo_region_t* shape = gdk_cairo_region_create_from_surface(m_surface.get());
+        gtk_widget_shape_combine_region(window, shape);
+        cairo_region_destroy(shape);
+    }
+
+    CairoSurface m_surface;
+    GtkWidget* m_area = nullptr;
+};
 
 class GtkDragServiceImpl final : public DragService {
 public:
@@ -390,9 +427,8 @@ protected:
         GdkDragContext* context = gtk_drag_begin_with_coordinates(
             area, targets, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK), button,
             const_cast<GdkEvent*>(press), x, y);
-        std::unique_ptr<cairo_surface_t, SurfaceDeleter> icon;
-        if (context != nullptr && image != nullptr) icon = IconSurface(*image);
-        if (icon != nullptr) gtk_drag_set_icon_surface(context, icon.get());
+        std::optional<DragIcon> icon;
+        if (context != nullptr && image != nullptr) icon.emplace(context, *image);
         if (context != nullptr && !run.ended) run.loop.Run();
         SetGtkDragGrabActive(false);
         for (gulong handler : handlers) g_signal_handler_disconnect(area, handler);

@@ -8,6 +8,7 @@
 #include "platform/VokClipboard.h"
 #include "platform/dragdrop/VokDragData.h"
 #include "platform/dragdrop/VokDragSource.h"
+#include "platform/graphics/VokOffscreenContext.h"
 #include "platform/window/VokKey.h"
 #include "platform/window/VokMouse.h"
 #include "platform/window/VokWindow.h"
@@ -107,6 +108,10 @@ public:
     bool OnLButtonDown(CVokMouse*, int, int, uint32_t) override
     {
         list.Begin(32, 32);
+        if (imageColor != 0) {
+            list.GetDragImage()->SetFillColor(imageColor);
+            list.GetDragImage()->FillRect(0, 0, 32, 32);
+        }
         list.AddItem(format, bytes.data(), static_cast<int32_t>(bytes.size()), -1);
         result = list.DoDragDrop(-4, -4);
         list.End();
@@ -115,6 +120,7 @@ public:
     }
     std::vector<uint8_t> bytes;
     uint32_t format = 0;
+    uint32_t imageColor = 0;  // ARGB; 0 leaves the image transparent
     CVokDragData list;
     int result = -1;
     bool finished = false;
@@ -231,6 +237,112 @@ TEST_F(GtkDrag, EscapeCancels)
     EXPECT_TRUE(drop.dropped.empty());
     ASSERT_FALSE(drop.log.empty());
     EXPECT_EQ(drop.log.back(), "drop leave");
+}
+
+// The drag icon's window on screen, or null.
+GtkWidget* ShownDragIcon()
+{
+    GList* toplevels = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* it = toplevels; it != nullptr && found == nullptr; it = it->next) {
+        GtkWidget* window = GTK_WIDGET(it->data);
+        if (gtk_window_get_type_hint(GTK_WINDOW(window)) == GDK_WINDOW_TYPE_HINT_DND && gtk_widget_get_mapped(window)) {
+            found = window;
+        }
+    }
+    g_list_free(toplevels);
+    return found;
+}
+
+// What the X server shows in a screen rectangle, 8-bit RGB rows.
+struct ScreenPatch {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    const uint8_t* At(int px, int py) const { return rgb.data() + (static_cast<size_t>(py) * width + px) * 3; }
+};
+
+ScreenPatch ReadScreen(int x, int y, int width, int height)
+{
+    ScreenPatch patch{x, y, width, height, {}};
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, width, height);
+    if (pixbuf == nullptr) return patch;
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const guchar* p = pixels + row * stride + column * channels;
+            patch.rgb.insert(patch.rgb.end(), {p[0], p[1], p[2]});
+        }
+    }
+    g_object_unref(pixbuf);
+    return patch;
+}
+
+// Reads the screen under the drag icon once it hangs still at the last point of the drag.
+class IconReader {
+public:
+    IconReader(int screenX, int screenY) : m_x(screenX), m_y(screenY) { m_timer = g_timeout_add(50, Tick, this); }
+    IconReader(const IconReader&) = delete;
+    IconReader& operator=(const IconReader&) = delete;
+    ~IconReader()
+    {
+        if (m_timer != 0) g_source_remove(m_timer);
+    }
+    const ScreenPatch& Shown() const { return m_shown; }
+
+private:
+    static gboolean Tick(gpointer data)
+    {
+        auto* self = static_cast<IconReader*>(data);
+        GtkWidget* icon = ShownDragIcon();
+        if (icon == nullptr) return G_SOURCE_CONTINUE;
+        int x = 0, y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(icon), &x, &y);
+        // Two ticks at the place: it has been drawn there.
+        self->m_still = (x == self->m_x && y == self->m_y) ? self->m_still + 1 : 0;
+        if (self->m_still < 3) return G_SOURCE_CONTINUE;
+        self->m_shown = ReadScreen(x, y, 32, 32);
+        self->m_timer = 0;
+        return G_SOURCE_REMOVE;
+    }
+
+    int m_x;
+    int m_y;
+    int m_still = 0;
+    guint m_timer = 0;
+    ScreenPatch m_shown;
+};
+
+// Without a compositor (as under Xvfb) the icon cannot be translucent: it shows every other
+// pixel of the image, and the target shows through the others.
+TEST_F(GtkDrag, TheDragIconLetsTheTargetShowThroughEveryOtherPixel)
+{
+    starter.imageColor = 0xFFFF0000;
+    const CVokPoint last = Screen(target, 60, 60);
+    IconReader reader(last.x - 4, last.y - 4);  // the image hangs at its grab point (4, 4)
+    Drag({"sleep", "0.8", "mouseup", "1"});
+    const ScreenPatch& shown = reader.Shown();
+    ASSERT_EQ(shown.rgb.size(), 32u * 32u * 3u) << "the icon was never read at the last point";
+    const ScreenPatch behind = ReadScreen(shown.x, shown.y, 32, 32);
+    ASSERT_EQ(behind.rgb.size(), shown.rgb.size());
+    int imagePixels = 0;
+    int targetPixels = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const uint8_t* p = shown.At(x, y);
+            const uint8_t* q = behind.At(x, y);
+            if ((x + y) % 2 == 0) {
+                imagePixels += p[0] == 255 && p[1] == 0 && p[2] == 0;
+            } else {
+                targetPixels += p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+            }
+        }
+    }
+    EXPECT_EQ(imagePixels, 32 * 32 / 2);
+    EXPECT_EQ(targetPixels, 32 * 32 / 2);
+    const uint8_t* someTarget = behind.At(1, 0);
+    EXPECT_FALSE(someTarget[0] == 255 && someTarget[1] == 0 && someTarget[2] == 0) << "the target is as red as the image";
 }
 
 // Starts the child source with what it offers, drags from it onto the target window and waits
