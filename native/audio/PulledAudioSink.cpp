@@ -32,6 +32,7 @@ std::string PulledAudioSink::Query(const std::string& device, const StreamReques
 {
     std::lock_guard lock(m_mutex);
     ++m_queries;
+    m_callers.push_back(std::this_thread::get_id());
     m_device = device;
     m_request = request;
     if (!m_queryRefusal.empty()) return m_queryRefusal;
@@ -42,7 +43,15 @@ std::string PulledAudioSink::Query(const std::string& device, const StreamReques
 std::unique_ptr<AudioStream> PulledAudioSink::Open(const std::string& device, const StreamRequest& request,
                                                    std::string* error)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    ++m_openAttempts;
+    m_callers.push_back(std::this_thread::get_id());
+    if (m_holdOpens) {
+        ++m_heldOpens;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, kWaitLimit, [this] { return !m_holdOpens; });
+        --m_heldOpens;
+    }
     std::string refusal = !m_queryRefusal.empty() ? m_queryRefusal : m_openRefusal;
     if (refusal.empty() && (!request.format.IsValid() || request.periodFrames == 0 || request.periods == 0)) {
         refusal = "format not supported";
@@ -75,6 +84,25 @@ void PulledAudioSink::RefuseOpen(std::string reason)
 {
     std::lock_guard lock(m_mutex);
     m_openRefusal = std::move(reason);
+}
+
+void PulledAudioSink::HoldOpens()
+{
+    std::lock_guard lock(m_mutex);
+    m_holdOpens = true;
+}
+
+void PulledAudioSink::ReleaseOpens()
+{
+    std::lock_guard lock(m_mutex);
+    m_holdOpens = false;
+    m_changed.notify_all();
+}
+
+bool PulledAudioSink::WaitUntilOpenHeld(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [this] { return m_heldOpens > 0; });
 }
 
 WaitResult PulledAudioSink::WaitForRoom()
@@ -168,6 +196,18 @@ int PulledAudioSink::OpenCount() const
 {
     std::lock_guard lock(m_mutex);
     return m_opens;
+}
+
+int PulledAudioSink::OpenAttempts() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_openAttempts;
+}
+
+int PulledAudioSink::CallsOn(std::thread::id thread) const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(std::count(m_callers.begin(), m_callers.end(), thread));
 }
 
 int PulledAudioSink::CloseCount() const

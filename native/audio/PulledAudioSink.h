@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace native::audio {
@@ -31,6 +32,12 @@ public:
     void RefuseQuery(std::string reason);
     // Only Open fails with the reason.
     void RefuseOpen(std::string reason);
+    // While held, Open waits until released (at most the limit) before it answers: a device
+    // that is slow to open.
+    void HoldOpens();
+    void ReleaseOpens();
+    // Waits until an Open waits in the hold.
+    bool WaitUntilOpenHeld(std::chrono::milliseconds limit = kWaitLimit);
 
     // Takes the oldest buffer held; false when none arrived within the limit (which only keeps
     // a broken test from hanging).
@@ -44,6 +51,10 @@ public:
     bool IsOpen() const;
     int QueryCount() const;
     int OpenCount() const;
+    // Every call of Open, refused ones included.
+    int OpenAttempts() const;
+    // Calls of Query and Open made on the thread.
+    int CallsOn(std::thread::id thread) const;
     int CloseCount() const;
     int DropCount() const;
     // Buffers written to any stream of this sink.
@@ -66,6 +77,8 @@ private:
     std::condition_variable m_changed;
     std::string m_queryRefusal;
     std::string m_openRefusal;
+    bool m_holdOpens = false;
+    int m_heldOpens = 0;
     bool m_open = false;
     bool m_interrupted = false;
     StreamRequest m_request;
@@ -75,6 +88,8 @@ private:
     size_t m_held = 0;
     int m_queries = 0;
     int m_opens = 0;
+    int m_openAttempts = 0;
+    std::vector<std::thread::id> m_callers;
     int m_closes = 0;
     int m_drops = 0;
     int m_writes = 0;
