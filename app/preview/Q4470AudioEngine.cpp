@@ -170,9 +170,13 @@ void CQ4470AudioEngine::SetSampleParameters(const CQ4470SampleData* sample)
 
 void CQ4470AudioEngine::Play()
 {
-    LockHold hold(m_lock);
-    if (!m_playing) m_notices->generation.fetch_add(1, std::memory_order_acq_rel);
-    m_playing = true;
+    {
+        LockHold hold(m_lock);
+        if (!m_playing) m_notices->generation.fetch_add(1, std::memory_order_acq_rel);
+        m_playing = true;
+    }
+    // Only asks the worker to open the device: nothing here waits on it.
+    if (IsOutputDown()) Start();
 }
 
 void CQ4470AudioEngine::Stop()
@@ -182,10 +186,15 @@ void CQ4470AudioEngine::Stop()
     m_playing = false;
 }
 
+void CQ4470AudioEngine::OnOutputLost()
+{
+    Stop();  // the preview's: the output is already stopped
+}
+
 bool CQ4470AudioEngine::IsPlaying() const
 {
     LockHold hold(m_lock);
-    return m_playing;
+    return m_playing && IsOutputOpen();
 }
 
 int32_t CQ4470AudioEngine::GetPeakLevel(int32_t channel)

@@ -40,16 +40,23 @@ public:
     // The copy takes the sample's parameters, not its audio.
     void SetSampleParameters(const CQ4470SampleData* sample);
 
+    // Starts the preview; when the output was started and is down (its device refused to open
+    // or went), the output is started again, and the preview plays once the device is open.
     void Play();
     // Stops the preview (the output keeps running with silence); the output's own stop is
     // CYmAudioEngine::Stop.
     void Stop();
+    // Playing and heard: the output is open. A play whose output does not open ends unheard.
     bool IsPlaying() const;
     // The peak of channel 0 or 1 over the last buffer played, which is then reset to 0; any
     // other channel gives 0.
     int32_t GetPeakLevel(int32_t channel);
 
     bool Render(int32_t frames, uint8_t* buffer) override;
+
+protected:
+    // On the worker: the output did not open or its device went, so the play ends.
+    void OnOutputLost() override;
 
 private:
     struct Notices;

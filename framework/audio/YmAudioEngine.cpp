@@ -101,12 +101,6 @@ void CYmAudioEngine::Setup(const YmAudioFormat& format, int32_t bufferBytes)
     m_bufferBytes = bufferBytes;
     StoreFormat(format);
     if (!IsPlayable(format) || bufferBytes < format.bytesPerFrame || bufferBytes > kMaxBufferBytes) return;
-
-    const std::string reason = native::audio::GetAudioOutputBackend().Query(m_device, Request());
-    if (!reason.empty()) {
-        ReportDevice(m_device, reason);
-        return;
-    }
     {
         std::lock_guard lock(m_mutex);
         m_quit = false;
@@ -124,27 +118,19 @@ bool CYmAudioEngine::Start()
     if (!m_setUp || !m_worker.Joinable()) return false;
     {
         std::lock_guard lock(m_mutex);
-        if (m_playing) return true;
+        if (m_output != Output::kStopped) return true;
     }
     const YmAudioFormat format = StoredFormat();
     StoreFormat(format);  // frames per buffer and used bytes for this format
     if (!IsPlayable(format) || GetFramesPerBuffer() < 1) return false;
+    // The worker touches the buffers only once the device is open, after this.
     if (!AllocateBuffers()) return false;
-
-    std::string reason;
-    std::unique_ptr<native::audio::AudioStream> stream =
-        native::audio::GetAudioOutputBackend().Open(m_device, Request(), &reason);
-    if (!stream) {
-        ReportDevice(m_device, reason);
-        FreeBuffers();
-        return false;
-    }
     {
         std::lock_guard lock(m_mutex);
-        m_stream = std::move(stream);
-        m_playing = true;
-        m_deviceLost = false;
-        m_nextBuffer = 0;
+        m_pendingRequest = Request();
+        ++m_openRequest;
+        m_wanted = true;
+        SetOutput(Output::kOpening);
     }
     m_wake.notify_all();
     return true;
@@ -155,12 +141,13 @@ void CYmAudioEngine::Stop()
     std::unique_ptr<native::audio::AudioStream> stream;
     {
         std::unique_lock lock(m_mutex);
-        // From here on the worker writes nothing; a render under way is waited for.
-        m_playing = false;
+        // From here on the worker writes nothing; a render under way is waited for, an open
+        // under way is not (the worker closes what it opened).
+        m_wanted = false;
+        SetOutput(Output::kStopped);
         if (m_stream) m_stream->Interrupt();
         m_idle.wait(lock, [this] { return !m_refilling; });
         stream = std::move(m_stream);
-        m_deviceLost = false;
     }
     if (stream) {
         stream->Drop();
@@ -183,10 +170,26 @@ void CYmAudioEngine::Shutdown()
     m_setUp = false;
 }
 
+void CYmAudioEngine::SetOutput(Output output)
+{
+    m_output = output;
+    m_outputSeen.store(output, std::memory_order_release);
+}
+
 bool CYmAudioEngine::IsOutputRunning() const
 {
+    return m_outputSeen.load(std::memory_order_acquire) != Output::kStopped;
+}
+
+bool CYmAudioEngine::IsOutputOpen() const
+{
+    return m_outputSeen.load(std::memory_order_acquire) == Output::kRunning;
+}
+
+bool CYmAudioEngine::IsOutputDown() const
+{
     std::lock_guard lock(m_mutex);
-    return m_playing;
+    return m_wanted && m_output == Output::kStopped;
 }
 
 bool CYmAudioEngine::GetFormat(YmAudioFormat* format)
@@ -229,8 +232,14 @@ void CYmAudioEngine::WorkerLoop()
 {
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_wake.wait(lock, [this] { return m_quit || (m_playing && m_stream && !m_deviceLost); });
+        m_wake.wait(lock, [this] {
+            return m_quit || m_output == Output::kOpening || (m_output == Output::kRunning && m_stream);
+        });
         if (m_quit) return;
+        if (m_output == Output::kOpening) {
+            OpenOnWorker(lock);
+            continue;
+        }
         native::audio::AudioStream* stream = m_stream.get();
         m_refilling = true;
         lock.unlock();
@@ -241,23 +250,69 @@ void CYmAudioEngine::WorkerLoop()
     }
 }
 
+void CYmAudioEngine::OpenOnWorker(std::unique_lock<std::mutex>& lock)
+{
+    const uint64_t request = m_openRequest;
+    const native::audio::StreamRequest wanted = m_pendingRequest;
+    lock.unlock();
+    std::string reason;
+    std::unique_ptr<native::audio::AudioStream> stream =
+        native::audio::GetAudioOutputBackend().Open(m_device, wanted, &reason);
+    lock.lock();
+    const bool current = m_output == Output::kOpening && m_openRequest == request;
+    if (current && stream) {
+        m_stream = std::move(stream);
+        m_nextBuffer = 0;
+        m_reported = false;
+        SetOutput(Output::kRunning);
+        return;
+    }
+    lock.unlock();
+    if (stream) {
+        // A stop, or a start with another format, came while the device opened.
+        stream->Drop();
+        stream->Close();
+    } else if (current) {
+        ReportLost(reason);
+    }
+    lock.lock();
+    // Stopped only once told, so whoever sees the output down sees its consequences too.
+    if (current && m_output == Output::kOpening && m_openRequest == request) SetOutput(Output::kStopped);
+}
+
+void CYmAudioEngine::ReportLost(const std::string& reason)
+{
+    if (!m_reported) ReportDevice(m_device, reason);
+    m_reported = true;
+    OnOutputLost();
+}
+
 void CYmAudioEngine::Refill(native::audio::AudioStream& stream)
 {
     const native::audio::WaitResult room = stream.WaitForRoom();
     if (room == native::audio::WaitResult::kStopped) return;
-    if (room == native::audio::WaitResult::kFailed) {
-        std::lock_guard lock(m_mutex);
-        m_deviceLost = true;  // no busy loop: the worker sleeps until Stop
-        return;
-    }
-    uint8_t* buffer = m_buffers[m_nextBuffer].get();
-    const int32_t frames = GetFramesPerBuffer();
-    if (!Render(frames, buffer)) std::memset(buffer, 0, static_cast<size_t>(m_usedBytes));
+    bool lost = room == native::audio::WaitResult::kFailed;
+    if (!lost) {
+        uint8_t* buffer = m_buffers[m_nextBuffer].get();
+        const int32_t frames = GetFramesPerBuffer();
+        if (!Render(frames, buffer)) std::memset(buffer, 0, static_cast<size_t>(m_usedBytes));
 
-    std::lock_guard lock(m_mutex);
-    if (!m_playing) return;  // a stop began during the render
-    if (stream.Write(buffer, static_cast<uint32_t>(frames)) == native::audio::WriteResult::kFailed) {
-        m_deviceLost = true;
+        std::lock_guard lock(m_mutex);
+        if (m_output != Output::kRunning) return;  // a stop began during the render
+        lost = stream.Write(buffer, static_cast<uint32_t>(frames)) == native::audio::WriteResult::kFailed;
+        m_nextBuffer = (m_nextBuffer + 1) % kBufferCount;
     }
-    m_nextBuffer = (m_nextBuffer + 1) % kBufferCount;
+    if (!lost) return;
+    // The device went: the output stops here, and the next Start opens it anew.
+    std::unique_ptr<native::audio::AudioStream> gone;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_output != Output::kRunning) return;  // Stop closes it
+        gone = std::move(m_stream);
+    }
+    gone->Drop();
+    gone->Close();
+    ReportLost("the device went away");
+    std::lock_guard lock(m_mutex);
+    if (m_output == Output::kRunning) SetOutput(Output::kStopped);
 }

@@ -265,6 +265,8 @@ void CQ4470SampleLibrarianLayer::StopPreview()
 void CQ4470SampleLibrarianLayer::Tick(uint32_t elapsedMilliseconds)
 {
     UpdateMeters();
+    // The preview plays only once its output has opened, which the worker does meanwhile.
+    RefreshPreviewButton();
     RepeatTempoArrows(elapsedMilliseconds);
     CQ4470LayerBase::Tick(elapsedMilliseconds);
 }

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 using native::audio::PulledAudioSink;
@@ -145,6 +147,17 @@ void Pump()
 {
     while (native::EventLoop::Instance().Pump() > 0) {
     }
+}
+
+// The output's worker answers on its own time: polls the condition (the limit only keeps a
+// broken test from hanging).
+bool Eventually(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 10000; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
 }
 
 int16_t Sample16(const std::vector<uint8_t>& buffer, size_t frame, int channel)
@@ -300,9 +313,10 @@ TEST_F(PreviewRendererTest, ASampleOfAnotherRateReopensTheOutputAndASecondOneOnl
     imported->SetSampleFrames(800);
     ASSERT_EQ(imported->GetSampleRate(), 44100);
     ASSERT_TRUE(engine->SetSampleData(imported.get()));
+    EXPECT_TRUE(engine->IsOutputRunning());
+    ASSERT_TRUE(sink.WaitUntilHeld(1));  // the worker has opened the device again
     EXPECT_EQ(sink.OpenCount(), 2);
     EXPECT_EQ(sink.LastRequest().format.sampleRate, 44100);
-    EXPECT_TRUE(engine->IsOutputRunning());
     YmAudioFormat format;
     engine->GetFormat(&format);
     EXPECT_EQ(format.sampleRate, 44100);
@@ -322,7 +336,74 @@ TEST_F(PreviewRendererTest, ANewRateWhileTheOutputIsStoppedOnlyChangesTheFormat)
     ASSERT_TRUE(engine->SetSampleData(imported.get()));
     EXPECT_EQ(sink.OpenCount(), 0);
     ASSERT_TRUE(engine->Start());
+    ASSERT_TRUE(sink.WaitUntilHeld(1));
     EXPECT_EQ(sink.LastRequest().format.sampleRate, 44100);
+}
+
+TEST_F(PreviewRendererTest, APreviewWhoseOutputDoesNotOpenNeverPlaysAndTheNextPlayTriesTheDeviceAgain)
+{
+    auto sample = NumberedSample(800, 0);
+    sink.RefuseOpen("No such device");
+    testing::internal::CaptureStderr();
+    engine->Setup(kEditorFormat, 1024);
+    ASSERT_TRUE(engine->SetSampleData(sample.get()));
+    ASSERT_TRUE(engine->Start());  // as the page does when it is built
+    ASSERT_TRUE(Eventually([&] { return engine->IsOutputDown(); }));
+
+    // Each play tries the device; without one it neither plays nor ever reports an end.
+    for (int attempt = 2; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        engine->Play();
+        EXPECT_FALSE(engine->IsPlaying());
+        ASSERT_TRUE(Eventually([&] { return sink.OpenAttempts() == attempt && engine->IsOutputDown(); }));
+        EXPECT_FALSE(engine->IsPlaying());
+        Pump();
+        EXPECT_EQ(engine->GetPeakLevel(0), 0);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "zt5: audio output \"default\": No such device\n");
+    EXPECT_EQ(sink.WriteCount(), 0);
+    EXPECT_EQ(host.finished, 0);
+
+    // A device plugged in since: the next play opens it and plays from the first frame.
+    sink.RefuseOpen("");
+    engine->Play();
+    ASSERT_TRUE(Eventually([&] { return engine->IsPlaying(); }));
+    const std::vector<int32_t> played = PullPlayed(1);
+    EXPECT_EQ(played.front(), 0);
+    EXPECT_EQ(played[255], 255);
+}
+
+TEST_F(PreviewRendererTest, NoStartOfTheOutputWaitsForTheDeviceToOpen)
+{
+    sink.HoldOpens();  // a device that does not answer its open
+    auto sample = NumberedSample(800, 1);
+    auto imported = NumberedSample(800, 1);
+    imported->SetSampleRate(CQ4470SampleData::kImportSampleRate, true);
+    imported->SetSampleFrames(800);
+
+    // As the editor runs it: set up at start-up, started by the page, played, then a sample of
+    // another rate restarts the output. Each step returns while the open waits.
+    engine->Setup(kEditorFormat, 1024);
+    ASSERT_TRUE(engine->SetSampleData(sample.get()));
+    ASSERT_TRUE(engine->Start());
+    ASSERT_TRUE(sink.WaitUntilOpenHeld());
+    engine->Play();
+    EXPECT_FALSE(engine->IsPlaying()) << "not heard until the device is open";
+    ASSERT_TRUE(engine->SetSampleData(imported.get()));
+    EXPECT_FALSE(engine->IsPlaying());
+
+    bool answered = false;
+    native::EventLoop::Instance().PostTask([&answered] { answered = true; });
+    Pump();
+    EXPECT_TRUE(answered) << "the user-interface thread keeps answering";
+
+    sink.ReleaseOpens();
+    ASSERT_TRUE(Eventually([&] { return engine->IsPlaying(); }));
+    std::vector<uint8_t> buffer;
+    ASSERT_TRUE(sink.Pull(buffer));
+    EXPECT_EQ(sink.LastRequest().format.sampleRate, 44100);
+    EXPECT_EQ(sink.OpenCount(), 2) << "the stream of the first open is closed unused";
+    EXPECT_EQ(sink.CallsOn(std::this_thread::get_id()), 0);
 }
 
 TEST_F(PreviewRendererTest, AFinishedNoticeOfAPlaySinceStoppedAndRestartedIsDropped)

@@ -7,6 +7,7 @@
 #include "app/host/Q4470Host.h"
 #include "app/host/Q4470HostListener.h"
 #include "app/mainwindow/Q4470MainWindow.h"
+#include "app/preview/Q4470AudioEngine.h"
 #include "device/Q4470MessageBox.h"
 #include "device/data/Q4470AllData.h"
 #include "framework/YmApplication.h"
@@ -24,10 +25,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace hosttest {
@@ -131,7 +134,17 @@ protected:
                                    host->GetDataSetId()));
         window->Show();
         host->SetMainWindow(window);
+        WaitForPreviewOutput();
         return *window;
+    }
+    // The Sample Librarian starts the preview's output, which the audio worker opens: waits
+    // until the open has answered, so a test's first press finds it open (or refused).
+    void WaitForPreviewOutput()
+    {
+        CQ4470AudioEngine* engine = host->GetAudioEngine();
+        for (int i = 0; engine != nullptr && i < 10000 && engine->IsOutputRunning() && !engine->IsOutputOpen(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     void CloseMainWindow()
     {

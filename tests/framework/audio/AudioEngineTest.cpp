@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -32,9 +33,14 @@ public:
         return true;
     }
     int32_t Calls() const { return m_calls.load(); }
+    int32_t Lost() const { return m_lost.load(); }
+
+protected:
+    void OnOutputLost() override { ++m_lost; }
 
 private:
     std::atomic<int32_t> m_calls{0};
+    std::atomic<int32_t> m_lost{0};
 };
 
 // Holds its first render inside the call until the test opens the gate.
@@ -68,6 +74,17 @@ private:
     bool m_entered = false;
     bool m_open = false;
 };
+
+// The worker answers on its own time: polls the condition (the limit only keeps a broken test
+// from hanging).
+bool Eventually(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 10000; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+}
 
 int16_t Sample16(const std::vector<uint8_t>& buffer, size_t index)
 {
@@ -125,13 +142,13 @@ TEST_F(AudioEngineTest, ABufferThatIsNotAWholeNumberOfFramesIsCutToFramesAndSile
     ASSERT_TRUE(engine.Start());
     EXPECT_EQ(engine.GetFramesPerBuffer(), 7);
     EXPECT_EQ(engine.GetUsedBytes(), 28);
-    EXPECT_EQ(sink.LastRequest().periodFrames, 7u);
-    EXPECT_EQ(sink.LastRequest().periods, 4u);
     std::vector<uint8_t> pulled;
     for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(sink.Pull(pulled));
         EXPECT_EQ(pulled, std::vector<uint8_t>(28, 0));
     }
+    EXPECT_EQ(sink.LastRequest().periodFrames, 7u);
+    EXPECT_EQ(sink.LastRequest().periods, 4u);
     engine.Stop();
 }
 
@@ -186,8 +203,8 @@ TEST_F(AudioEngineTest, StartAfterStopReopensAndGoesOnFromTheRenderersPosition)
     const int32_t rendered = engine.Calls();
 
     ASSERT_TRUE(engine.Start());
-    EXPECT_EQ(sink.OpenCount(), 2);
     ASSERT_TRUE(sink.Pull(pulled));
+    EXPECT_EQ(sink.OpenCount(), 2);
     EXPECT_EQ(Sample16(pulled, 0), rendered + 1);
     engine.Stop();
     EXPECT_EQ(sink.CloseCount(), 2);
@@ -198,8 +215,10 @@ TEST_F(AudioEngineTest, StartWhilePlayingAnswersTrueAndOpensNothing)
     CountingEngine engine;
     engine.Setup(kEditorFormat, 16);
     ASSERT_TRUE(engine.Start());
-    EXPECT_TRUE(engine.Start());
-    EXPECT_EQ(sink.OpenCount(), 1);
+    EXPECT_TRUE(engine.Start()) << "while the device opens";
+    ASSERT_TRUE(sink.WaitUntilHeld(1));
+    EXPECT_TRUE(engine.Start()) << "while it plays";
+    EXPECT_EQ(sink.OpenAttempts(), 1);
     engine.Stop();
     engine.Stop();  // a second stop has nothing to do
     EXPECT_EQ(sink.CloseCount(), 1);
@@ -236,33 +255,100 @@ TEST_F(AudioEngineTest, FormatsAndBufferSizesTheOutputCannotTakeLeaveTheEngineNo
     EXPECT_TRUE(largest.IsSetUp());
 }
 
-TEST_F(AudioEngineTest, ADeviceThatRefusesIsNamedOnceOnStandardErrorAndStartAnswersFalse)
+TEST_F(AudioEngineTest, ADeviceThatRefusesIsNamedOnceOnStandardErrorAndTriedAgainOnTheNextStart)
 {
     sink.RefuseQuery("No such file or directory");
     CountingEngine engine;
     testing::internal::CaptureStderr();
     engine.Setup(kEditorFormat, 8192);
-    const bool started = engine.Start();
+    EXPECT_TRUE(engine.IsSetUp()) << "the device is asked when the output starts";
+    EXPECT_EQ(sink.QueryCount(), 0);
+    for (int32_t attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_TRUE(engine.Start());
+        ASSERT_TRUE(Eventually([&] { return engine.IsOutputDown(); }));
+        EXPECT_FALSE(engine.IsOutputRunning());
+        EXPECT_EQ(engine.Lost(), attempt);
+    }
     const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(engine.IsSetUp());
-    EXPECT_FALSE(started);
     EXPECT_EQ(printed, "zt5: audio output \"default\": No such file or directory\n");
+    EXPECT_EQ(engine.Calls(), 0);
+
+    // A device plugged in since plays on the next start.
+    sink.RefuseQuery("");
+    EXPECT_TRUE(engine.Start());
+    std::vector<uint8_t> pulled;
+    ASSERT_TRUE(sink.Pull(pulled));
+    EXPECT_TRUE(engine.IsOutputOpen());
+    EXPECT_FALSE(engine.IsOutputDown());
     engine.Shutdown();
 }
 
-TEST_F(AudioEngineTest, AFailedOpenAtStartLeavesTheEngineStoppedAndReady)
+TEST_F(AudioEngineTest, AFailedOpenLeavesTheEngineStoppedAndReady)
 {
     CountingEngine engine;
     engine.Setup(kEditorFormat, 64);
     sink.RefuseOpen("device busy");
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(engine.Start());
+    EXPECT_TRUE(engine.Start());
+    ASSERT_TRUE(Eventually([&] { return !engine.IsOutputRunning(); }));
     testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(engine.IsOutputRunning());
+    EXPECT_EQ(engine.Lost(), 1);
+    EXPECT_FALSE(engine.IsOutputOpen());
     engine.Stop();
+    EXPECT_FALSE(engine.IsOutputDown()) << "a stopped output is not wanted";
     sink.RefuseOpen("");
     EXPECT_TRUE(engine.Start());
+    std::vector<uint8_t> pulled;
+    ASSERT_TRUE(sink.Pull(pulled));
     engine.Stop();
+    EXPECT_EQ(engine.Lost(), 1);
+}
+
+TEST_F(AudioEngineTest, OnlyTheWorkerOpensTheDeviceAndNeitherStartNorStopWaitsForIt)
+{
+    CountingEngine engine;
+    sink.HoldOpens();  // a device that takes its time to open
+    engine.Setup(kEditorFormat, 64);
+    ASSERT_TRUE(engine.Start());
+    ASSERT_TRUE(sink.WaitUntilOpenHeld()) << "the open runs while Start has returned";
+    EXPECT_TRUE(engine.IsOutputRunning());
+    EXPECT_FALSE(engine.IsOutputOpen());
+    EXPECT_FALSE(engine.SetFormat({44100, 2, 16, 4})) << "the format holds while the device opens";
+
+    // A stop and a start at another rate while the first open still waits: the late stream is
+    // closed unused, and the device opens again with the new request.
+    engine.Stop();
+    EXPECT_FALSE(engine.IsOutputRunning());
+    ASSERT_TRUE(engine.SetFormat({44100, 2, 16, 4}));
+    ASSERT_TRUE(engine.Start());
+    sink.ReleaseOpens();
+    std::vector<uint8_t> pulled;
+    ASSERT_TRUE(sink.Pull(pulled));
+    EXPECT_EQ(sink.OpenCount(), 2);
+    EXPECT_EQ(sink.CloseCount(), 1);
+    EXPECT_EQ(sink.LastRequest().format.sampleRate, 44100);
+    EXPECT_TRUE(engine.IsOutputOpen());
+    engine.Stop();
+    EXPECT_EQ(sink.CallsOn(std::this_thread::get_id()), 0);
+    EXPECT_EQ(engine.Lost(), 0);
+}
+
+TEST_F(AudioEngineTest, AStopWhileTheDeviceOpensLeavesNothingOpenAndWritesNothing)
+{
+    CountingEngine engine;
+    sink.HoldOpens();
+    engine.Setup(kEditorFormat, 64);
+    ASSERT_TRUE(engine.Start());
+    ASSERT_TRUE(sink.WaitUntilOpenHeld());
+    engine.Stop();
+    sink.ReleaseOpens();
+    ASSERT_TRUE(Eventually([&] { return sink.CloseCount() == 1; }));
+    EXPECT_FALSE(sink.IsOpen());
+    EXPECT_EQ(sink.WriteCount(), 0);
+    EXPECT_EQ(engine.Calls(), 0);
+    EXPECT_FALSE(engine.IsOutputRunning());
+    EXPECT_FALSE(engine.IsOutputDown());
 }
 
 TEST_F(AudioEngineTest, TheFormatChangesOnlyWhileStopped)
@@ -281,6 +367,7 @@ TEST_F(AudioEngineTest, TheFormatChangesOnlyWhileStopped)
     EXPECT_EQ(format.sampleRate, 44100);
     EXPECT_EQ(format.bytesPerFrame, 4);
     ASSERT_TRUE(engine.Start());
+    ASSERT_TRUE(sink.WaitUntilHeld(1));
     EXPECT_EQ(sink.LastRequest().format.sampleRate, 44100);
     EXPECT_EQ(sink.LastRequest().periodFrames, 2048u);
     engine.Stop();
@@ -315,9 +402,11 @@ public:
     std::unique_ptr<native::audio::AudioStream> Open(const std::string&, const native::audio::StreamRequest&,
                                                      std::string*) override
     {
+        ++opens;
         return std::make_unique<Stream>(waits);
     }
     std::atomic<int> waits{0};
+    std::atomic<int> opens{0};
 };
 
 }  // namespace
@@ -328,13 +417,24 @@ TEST(AudioEngine, ADeviceThatVanishesEndsTheOutputWithoutABusyLoop)
     ScopedAudioOutputBackend scope(backend);
     CountingEngine engine;
     engine.Setup(kEditorFormat, 64);
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(engine.Start());
-    for (int i = 0; i < 1000 && backend.waits.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(Eventually([&] { return engine.IsOutputDown(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(backend.waits.load(), 1);
     EXPECT_EQ(engine.Calls(), 0);
+    EXPECT_FALSE(engine.IsOutputRunning());
+    EXPECT_EQ(engine.Lost(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "zt5: audio output \"default\": the device went away\n");
+
+    // The next start opens the device anew.
+    ASSERT_TRUE(engine.Start());
+    ASSERT_TRUE(Eventually([&] { return engine.IsOutputDown(); }));
+    EXPECT_EQ(engine.Lost(), 2);
+    EXPECT_EQ(backend.opens.load(), 2);
     engine.Stop();
     EXPECT_FALSE(engine.IsOutputRunning());
+    EXPECT_FALSE(engine.IsOutputDown());
 }
 
 TEST_F(AudioEngineTest, ShutdownAndDestructionJoinTheWorkerWhilePlaying)
