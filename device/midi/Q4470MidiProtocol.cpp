@@ -69,6 +69,9 @@ midi::ReceivedMidiBufferItem CQ4470MidiProtocol::WaitForReply(const std::vector<
         if (elapsed > timeout) return {};
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(timeout - elapsed) + std::chrono::milliseconds(1);
         m_queue.WaitForItem(std::min(left, std::chrono::milliseconds(kWaitSliceMs)));
+        // The windows keep painting while the unit is silent; the transfer has disabled the main
+        // window, so nothing can start meanwhile. Off the user-interface thread this does nothing.
+        PumpMessages();
     }
 }
 

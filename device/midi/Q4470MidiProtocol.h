@@ -27,7 +27,7 @@ public:
 class CQ4470MidiProtocol {
 public:
     static constexpr uint32_t kReplyTimeoutMs = 5000;
-    // A wait for a reply sleeps on the queue in slices of this length.
+    // A wait for a reply sleeps on the queue in slices of this length, pumping between them.
     static constexpr uint32_t kWaitSliceMs = 20;
 
     // Neither is owned; both must outlive the protocol. The host may be null.
@@ -46,7 +46,8 @@ public:
     int32_t ClassifyReply(const uint8_t* bytes, int32_t length);
 
     // The first queued message whose result is expected, with its result; messages of other
-    // results are discarded. An item without bytes when the time runs out.
+    // results are discarded. An item without bytes when the time runs out. Window messages are
+    // pumped between the slices of the wait.
     midi::ReceivedMidiBufferItem WaitForReply(std::initializer_list<int32_t> expected, uint32_t timeoutMs);
     midi::ReceivedMidiBufferItem WaitForReply(const std::vector<int32_t>& expected, uint32_t timeoutMs);
 

@@ -3,11 +3,13 @@
 #include "device/Q4470MidiException.h"
 #include "device/midi/SevenBitPacking.h"
 #include "device/midi/VokMidi.h"
+#include "native/core/EventLoop.h"
 #include "native/midi/MidiLoopback.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -182,6 +184,43 @@ TEST_F(ProtocolTest, WaitRunsOutWithAnEmptyItemWhenOnlyBrokenRepliesCome)
     midi::ReceivedMidiBufferItem item = protocol.WaitForReply({1, 2, 9, 10}, 200);
     EXPECT_FALSE(item.HasBytes());
     EXPECT_EQ(item.GetResult(), -1);
+}
+
+TEST_F(ProtocolTest, ASilentUnitLeavesTheUserInterfaceAnsweringUntilTheWaitRunsOut)
+{
+    native::EventLoop& loop = native::EventLoop::Instance();
+    ASSERT_TRUE(loop.IsUiThread());
+    std::atomic<bool> waiting{false};
+    int ranWhileWaiting = 0;
+    int ranAfterwards = 0;
+    // The unit takes the request and says nothing; meanwhile work is posted for the windows.
+    unit = std::thread([&] {
+        received = loopback.ReceiveSysEx(5000);
+        loop.PostTask([&] {
+            if (waiting.load()) {
+                ++ranWhileWaiting;
+            } else {
+                ++ranAfterwards;
+            }
+        });
+    });
+    constexpr uint32_t kTimeoutMs = 300;
+    waiting = true;
+    const auto start = std::chrono::steady_clock::now();
+    protocol.SendProgramDumpRequest(2);
+    const midi::ReceivedMidiBufferItem item = protocol.WaitForReply({5, 9, 10}, kTimeoutMs);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    waiting = false;
+    unit.join();
+    native::PumpMessages();  // a task the wait left behind runs now
+
+    EXPECT_FALSE(item.HasBytes());
+    EXPECT_EQ(item.GetResult(), -1);
+    EXPECT_EQ(ranWhileWaiting, 1) << "the posted task ran while the wait went on";
+    EXPECT_EQ(ranAfterwards, 0);
+    EXPECT_GE(waited, std::chrono::milliseconds(kTimeoutMs)) << "the wait keeps its time";
+    EXPECT_EQ(received, S::ProgramDumpRequest(0, 2));
+    EXPECT_TRUE(loopback.ReceiveSysEx(100).empty()) << "no request is repeated";
 }
 
 TEST_F(ProtocolTest, DumpsLeaveWithTheDeviceChannel)

@@ -3,7 +3,11 @@
 
 #include "TransferFixture.h"
 
+#include <glib.h>
+
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -120,6 +124,48 @@ INSTANTIATE_TEST_SUITE_P(
         // A dump that comes after the dialog gave up reaches a manager that no longer waits.
         FaultCase{"", Kind::kReceiveSample, Code::kTimeout, {"--delay", "700"}, 1500}),
     CaseName);
+
+// A unit that goes silent after a program request during Receive All: while the transfer waits
+// for the reply the main loop goes on answering (a frame timer keeps running), and the transfer
+// still ends with the timeout after the whole reply time, having asked once.
+TEST_F(TransferTest, ASilentProgramRequestKeepsTheMainLoopAnsweringAndStillTimesOut)
+{
+    using Clock = std::chrono::steady_clock;
+    auto sim = Sim({"--frames", "30,20,0,10", "--fault", "silence:program-request@3"});
+    UseSockets({sim->socketPath});
+    host.settings.Choose("zt5sim");
+    constexpr uint32_t kReplyTimeoutMs = 600;
+    StartManager(kReplyTimeoutMs, 8);
+
+    std::vector<Clock::time_point> ticks;
+    const guint timer = g_timeout_add(
+        10,
+        +[](gpointer data) -> gboolean {
+            static_cast<std::vector<Clock::time_point>*>(data)->push_back(Clock::now());
+            return G_SOURCE_CONTINUE;
+        },
+        &ticks);
+    YmRef<CQ4470AllData> document = YmRef<CQ4470AllData>::Adopt(new CQ4470AllData());
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(CodeOf([&] { return manager->ReceiveAllData(document.Get()); }), Code::kTimeout);
+    const Clock::time_point end = Clock::now();
+    g_source_remove(timer);
+    ExpectCleanEnd();
+
+    // The longest stretch the main loop went unanswered, from the start of the transfer to its
+    // end: well below the reply time the silent unit takes.
+    ticks.insert(ticks.begin(), start);
+    ticks.push_back(end);
+    Clock::duration longest{};
+    for (size_t i = 1; i < ticks.size(); ++i) longest = std::max(longest, ticks[i] - ticks[i - 1]);
+    EXPECT_LT(longest, std::chrono::milliseconds(kReplyTimeoutMs / 2));
+
+    const std::vector<std::string> steps = Received();
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "program-request program 3") << "nothing is asked after the silent request";
+    EXPECT_EQ(CountOf(steps, "program-request program 3"), 1);
+    EXPECT_GE(end - start, std::chrono::milliseconds(kReplyTimeoutMs)) << "the wait keeps its time";
+}
 
 }  // namespace
 }  // namespace transfertest
