@@ -91,8 +91,8 @@ public:
 protected:
     // The stored format, as Render's caller fills the buffers (safe on the worker).
     YmAudioFormat StoredFormat() const;
-    // On the worker, after the output has stopped because the device did not open or went.
-    // The base does nothing.
+    // On the worker, when the output stops because the device did not open or went; the
+    // output counts as down only once this has returned. The base does nothing.
     virtual void OnOutputLost() {}
 
 private:
