@@ -1,7 +1,44 @@
 #include "platform/VokFile.h"
 
+#include "native/core/UniqueFd.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+struct OpenMode {
+    int flags = -1;  // open(2) flags; -1 for a mode with neither read nor write
+    const char* stream = nullptr;
+};
+
+OpenMode OpenModeOf(uint32_t mode)
+{
+    // Text and binary streams are the same here.
+    switch (mode & CVokFile::kReadWrite) {
+    case CVokFile::kRead: return {O_RDONLY, "rb"};
+    case CVokFile::kWrite: return {O_WRONLY | O_CREAT | O_TRUNC, "wb"};
+    case CVokFile::kReadWrite: return {O_RDWR, "r+b"};
+    default: return {};
+    }
+}
+
+// Only a regular file opens: a folder opens on Linux but every read fails, and a named pipe or
+// a device would hold its reader until something is written into it.
+bool IsRegularFile(int fd)
+{
+    struct stat status {};
+    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool ClearNonBlocking(int fd)
+{
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+}  // namespace
 
 CVokFile::~CVokFile()
 {
@@ -11,23 +48,15 @@ CVokFile::~CVokFile()
 bool CVokFile::Open(const char* path, uint32_t mode)
 {
     if (m_stream != nullptr || path == nullptr) return false;
-    const char* streamMode = nullptr;
-    switch (mode & kReadWrite) {
-    case kRead: streamMode = "rb"; break;
-    case kWrite: streamMode = "wb"; break;
-    case kReadWrite: streamMode = "r+b"; break;
-    default: return false;
-    }
-    // Text and binary streams are the same here.
-    m_stream = std::fopen(path, streamMode);
+    const OpenMode open = OpenModeOf(mode);
+    if (open.flags < 0) return false;
+    // Opened without blocking, so that the type is known before anything waits on the path;
+    // a regular file then reads and writes as usual.
+    native::UniqueFd fd(::open(path, open.flags | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!fd.IsValid() || !IsRegularFile(fd.Get()) || !ClearNonBlocking(fd.Get())) return false;
+    m_stream = fdopen(fd.Get(), open.stream);
     if (m_stream == nullptr) return false;
-    // A folder opens as a stream on Linux but every read fails: it is not a file that opens.
-    struct stat status {};
-    if (fstat(fileno(m_stream), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::fclose(m_stream);
-        m_stream = nullptr;
-        return false;
-    }
+    fd.Release();  // the stream owns it now
     return true;
 }
 

@@ -17,6 +17,7 @@ public:
     virtual ~CVokFile();
 
     // Mode bits 1 read, 2 write (truncating), 3 read and write of an existing file, plus 8 binary.
+    // Only a regular file opens: a folder, a named pipe or a device is refused without waiting.
     virtual bool Open(const char* path, uint32_t mode);
     virtual bool Close();
     virtual size_t Read(void* buffer, size_t count);

@@ -1,6 +1,7 @@
 #include "platform/VokFile.h"
 #include "platform/VokResourceFile.h"
 #include "support/TempDir.h"
+#include "support/UnwrittenFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,32 @@ TEST(VokFile, AFolderDoesNotOpen)
     const std::string path = dir.File("data.bin");
     WriteText(path, "x");
     EXPECT_TRUE(file.Open(path.c_str(), CVokFile::kRead | CVokFile::kBinary)) << "the object opens again after the refusal";
+}
+
+// A named pipe or a device is no file: it is refused at once, and the next open works.
+TEST(VokFile, OnlyARegularFileOpensAndAPipeIsNeverWaitedFor)
+{
+    TempDir dir;
+    UnwrittenFifo fifo(dir.File("song.wav"));
+    ASSERT_TRUE(fifo.Created());
+    CVokFile file;
+    for (const uint32_t mode : {CVokFile::kRead | CVokFile::kBinary, uint32_t{CVokFile::kRead},
+                                CVokFile::kReadWrite | CVokFile::kBinary}) {
+        EXPECT_FALSE(file.Open(fifo.Path().c_str(), mode)) << mode;
+        EXPECT_FALSE(file.IsOpen()) << mode;
+    }
+    EXPECT_FALSE(fifo.ReleasedABlockedReader());
+    for (const uint32_t mode : {CVokFile::kRead | CVokFile::kBinary, CVokFile::kWrite | CVokFile::kBinary}) {
+        EXPECT_FALSE(file.Open("/dev/null", mode)) << mode;
+    }
+
+    const std::string path = dir.File("data.bin");
+    WriteText(path, "abc");
+    ASSERT_TRUE(file.Open(path.c_str(), CVokFile::kRead | CVokFile::kBinary));
+    char buffer[4] = {};
+    EXPECT_EQ(file.Read(buffer, sizeof buffer), 3u) << "a regular file reads as usual, to its end";
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_TRUE(file.Close());
 }
 
 TEST(VokFile, SeekToTheEndTellsTheSize)
