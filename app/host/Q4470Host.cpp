@@ -75,13 +75,10 @@ void ShowOpenFailure(CYmWindow* owner)
     CQ4470MessageBox().Show(CYmFileIO::kOpenFailedMessage, CQ4470MessageBox::kStyleError, owner);
 }
 
-// The page that a front end's result leads to, or -1. A file that could not be opened at all
-// (missing, unreadable) is told here; a reader that failed has told its own failure already.
+// The page that a front end's result leads to, or -1.
 int32_t PageOrFailure(const CYmFileIO& io, int result, int32_t page, CYmWindow* owner)
 {
-    if (result == CYmFileIO::kDone) return page;
-    if (result == CYmFileIO::kFailed && !io.FailureShown()) ShowOpenFailure(owner);
-    return -1;
+    return CQ4470Host::CheckOpenResult(io, result, owner) ? page : -1;
 }
 
 }  // namespace
@@ -101,6 +98,13 @@ CQ4470MidiManager* GetMidiManager()
 {
     CQ4470Host* host = GetHost();
     return host != nullptr ? host->GetMidiManager() : nullptr;
+}
+
+bool CQ4470Host::CheckOpenResult(const CYmFileIO& io, int result, CYmWindow* owner)
+{
+    if (result == CYmFileIO::kDone) return true;
+    if (result == CYmFileIO::kFailed && !io.FailureShown()) ShowOpenFailure(owner);
+    return false;
 }
 
 CQ4470Host::CQ4470Host() : CQ4470Host(Options{}) {}

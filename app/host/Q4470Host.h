@@ -19,6 +19,7 @@ class CQ4470HostListener;
 class CQ4470MidiManager;
 class CQ4470PreferencesData;
 class CYmCriticalSection;
+class CYmFileIO;
 class CYmMenuBar;
 class CYmWindow;
 class CYmWindowDialogParent;
@@ -158,6 +159,9 @@ public:
     // and sample files are merged into it. False while busy or a dialog runs, for an unknown
     // kind, and when the file could not be read (its message shown; the document unchanged).
     bool OpenFile(const char* path);
+    // True for a front end's success. Otherwise a file it could not open at all (missing, not
+    // a regular file, unreadable) is told here; a reader that failed has told its own failure.
+    static bool CheckOpenResult(const CYmFileIO& io, int result, CYmWindow* owner);
     // The Edit menu's items for the page in front.
     void UpdateEditMenu();
     // Runs the command of a menu id; false for an id that is no command.

@@ -907,7 +907,7 @@ void CQ4470SampleLibrarianLayer::ImportDroppedFile(int32_t bank)
     CQ4470ExternalSampleImporter importer(host->HasCompressedAudio());
     const int result = importer.OpenPath(sample, path.c_str());
     host->SetBusy(false);
-    if (result != 2) return;
+    if (!CQ4470Host::CheckOpenResult(importer, result, host->GetMainWindow())) return;
     MarkModified();
     host->SetSampleBank(std::clamp(bank, 0, 3));
     UpdateTapSize();

@@ -7,6 +7,7 @@
 #include "device/data/Q4470ProgramMemorySet.h"
 #include "device/data/Q4470SampleData.h"
 #include "device/fileio/Q4470DataFileIO.h"
+#include "support/UnwrittenFifo.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -205,6 +206,40 @@ TEST_F(HostDocument, AFileThatCannotBeOpenedIsToldAndChangesNothing)
     EXPECT_FALSE(host->OpenFile(dir.File("missing.t5a").c_str()));
     EXPECT_EQ(boxes.Shown().size(), 1u);
     EXPECT_TRUE(host->IsModified());
+}
+
+// A named pipe that carries a file's name is no file: it is refused at once, with the message
+// of a file that cannot be opened, and the editor never waits for someone to write into it.
+TEST_F(HostDocument, APipeNamedLikeAFileIsRefusedWithoutWaiting)
+{
+    Mark(Document(), 0x47);
+    host->SetModified(false);
+    for (const char* name : {"x.t5a", "old.zta", "g.t5g", "p.t5p", "s.t5s", "song.wav", "take.aif"}) {
+        UnwrittenFifo fifo(dir.File(name));
+        ASSERT_TRUE(fifo.Created()) << name;
+        boxes.Forget();
+        EXPECT_FALSE(host->OpenFile(fifo.Path().c_str())) << name;
+        EXPECT_FALSE(fifo.ReleasedABlockedReader()) << name;
+        ASSERT_EQ(boxes.Shown().size(), 1u) << name;
+        EXPECT_EQ(boxes.Shown().front().text, "Failed to open the file.") << name;
+        EXPECT_EQ(MarkOf(Document()), 0x47) << name;
+        EXPECT_FALSE(host->IsModified()) << name;
+        EXPECT_EQ(host->GetFileTitle(), "Untitled") << name;
+    }
+}
+
+TEST_F(HostDocument, APipeChosenInTheOpenDialogIsRefusedWithoutWaiting)
+{
+    UnwrittenFifo fifo(dir.File("chosen.t5a"));
+    ASSERT_TRUE(fifo.Created());
+    backend.ChooseFile(fifo.Path());
+    host->CmdOpen();
+    EXPECT_TRUE(LoopAnswersWithin(std::chrono::seconds(5)));
+    EXPECT_FALSE(fifo.ReleasedABlockedReader());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown().front().text, "Failed to open the file.");
+    EXPECT_EQ(host->GetFileTitle(), "Untitled");
+    EXPECT_FALSE(host->IsBusy());
 }
 
 TEST_F(HostDocument, OpenFileIsRefusedWhileBusyOrWhileADialogRuns)

@@ -7,9 +7,12 @@
 #include "framework/menus/YmMenuBar.h"
 #include "native/window/Messages.h"
 #include "platform/dragdrop/VokDragData.h"
+#include "support/UnwrittenFifo.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace hosttest {
 namespace {
@@ -191,6 +194,46 @@ TEST_F(MainWindow, HandOverRaisesTheWindowAndOpensThePath)
     window->ReceiveHandOver(path);
     Pump();
     EXPECT_EQ(Title(), "a.t5a - ZT5+ Editor");
+}
+
+// A named pipe handed over or dropped is refused at once; the window keeps answering.
+TEST_F(MainWindow, APipeHandedOverOrDroppedIsRefusedWhileTheLoopAnswers)
+{
+    struct Route {
+        const char* name;
+        std::function<void(const std::string&)> deliver;
+    };
+    const Route routes[] = {
+        {"x.t5a",
+         [this](const std::string& path) {
+             // As the application delivers a second start's path.
+             native::EventLoop::Instance().PostTask([this, path] { window->ReceiveHandOver(path); });
+         }},
+        {"song.wav",
+         [this](const std::string& path) {
+             native::EventLoop::Instance().PostTask([this, path] { window->ReceiveHandOver(path); });
+         }},
+        {"dropped.t5a",
+         [this](const std::string& path) {
+             int effect = -1;
+             auto drop = Files({path});
+             EXPECT_TRUE(window->OnDrop(nullptr, drop.get(), 0, 0, 0, &effect));
+             EXPECT_EQ(effect, 2);
+         }},
+    };
+    for (const Route& route : routes) {
+        UnwrittenFifo fifo(dir.File(route.name));
+        ASSERT_TRUE(fifo.Created()) << route.name;
+        boxes.Forget();
+        route.deliver(fifo.Path());
+        EXPECT_TRUE(LoopAnswersWithin(std::chrono::seconds(5))) << route.name;
+        EXPECT_FALSE(fifo.ReleasedABlockedReader()) << route.name;
+        ASSERT_EQ(boxes.Shown().size(), 1u) << route.name;
+        EXPECT_EQ(boxes.Shown().front().text, "Failed to open the file.") << route.name;
+        EXPECT_EQ(Title(), "Untitled - ZT5+ Editor") << route.name;
+        EXPECT_FALSE(window->IsDropPending()) << route.name;
+        EXPECT_FALSE(host->IsBusy()) << route.name;
+    }
 }
 
 TEST_F(MainWindow, StartShowsTheToolBarAndTheFirstPageOnly)

@@ -22,6 +22,7 @@
 #include "platform/window/Probes.h"
 #include "support/TempDir.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -156,6 +157,41 @@ protected:
         menuBar.reset();
     }
     native::HeadlessWindow& MainNative() { return Native(*window); }
+
+    // Runs the main loop until everything posted so far has been handled: true when that took
+    // less than the limit. A loop held inside a call answers only once the call returns.
+    static bool LoopAnswersWithin(std::chrono::milliseconds limit)
+    {
+        struct Probe {
+            bool answered = false;
+            bool timedOut = false;
+            bool timerDone = false;
+        };
+        auto probe = std::make_shared<Probe>();
+        native::EventLoop& loop = native::EventLoop::Instance();
+        const auto start = std::chrono::steady_clock::now();
+        loop.PostTask([probe] {
+            if (probe->timedOut) return;
+            probe->answered = true;
+            native::EventLoop::Instance().Quit();
+        });
+        auto* held = new std::shared_ptr<Probe>(probe);
+        const guint timer = g_timeout_add_full(
+            G_PRIORITY_DEFAULT, static_cast<guint>(limit.count()),
+            [](gpointer data) -> gboolean {
+                Probe& state = **static_cast<std::shared_ptr<Probe>*>(data);
+                state.timerDone = true;
+                if (!state.answered) {
+                    state.timedOut = true;
+                    native::EventLoop::Instance().Quit();
+                }
+                return G_SOURCE_REMOVE;
+            },
+            held, [](gpointer data) { delete static_cast<std::shared_ptr<Probe>*>(data); });
+        loop.Run();
+        if (!probe->timerDone) g_source_remove(timer);
+        return probe->answered && std::chrono::steady_clock::now() - start < limit;
+    }
 
     CQ4470AllData& Document() { return *host->GetDocument(); }
     // Message indices shown so far.

@@ -4,6 +4,7 @@
 #include "device/bytes/ByteOrder.h"
 #include "framework/YmClipboardTypeManager.h"
 #include "platform/VokClipboard.h"
+#include "support/UnwrittenFifo.h"
 
 #include <string>
 #include <vector>
@@ -256,6 +257,27 @@ TEST_F(PageClipboardDrop, ADroppedFileThatIsDamagedShowsItsMessageAndLeavesTheBa
     Deliver();
     EXPECT_EQ(boxes.Shown().size(), 1u);
     ExpectUntouched();
+}
+
+// A dropped file that cannot be opened, a named pipe among them, is told once and changes no
+// bank; the pipe is refused at once, so the window keeps answering.
+TEST_F(PageClipboardDrop, ADroppedFileThatCannotBeOpenedIsToldAndThePageKeepsAnswering)
+{
+    UnwrittenFifo fifo(dir.File("song.wav"));
+    ASSERT_TRUE(fifo.Created());
+    const std::string gone = dir.File("gone.aif");
+    for (const std::string& path : {fifo.Path(), gone}) {
+        boxes.Forget();
+        EXPECT_EQ(drags.DragFilesIn(MainNative(), {path}, {PointOf("BtnSampleBankB")}, 0), 2) << path;
+        EXPECT_TRUE(LoopAnswersWithin(std::chrono::seconds(5))) << path;
+        EXPECT_FALSE(fifo.ReleasedABlockedReader()) << path;
+        ASSERT_EQ(boxes.Shown().size(), 1u) << path;
+        EXPECT_EQ(boxes.Shown().front().text, "Failed to open the file.") << path;
+        ExpectUntouched();
+        EXPECT_EQ(host->GetSampleBank(), 0) << path;
+        EXPECT_FALSE(page->IsImportPending()) << path;
+        EXPECT_FALSE(host->IsBusy()) << path;
+    }
 }
 
 TEST_F(PageClipboardDrop, AFileWithoutASampleTypeIsNotTaken)
