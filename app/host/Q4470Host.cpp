@@ -9,6 +9,7 @@
 #include "app/preferences/Q4470PreferencesDialog.h"
 #include "app/preview/Q4470AudioEngine.h"
 #include "device/Q4470Exception.h"
+#include "device/Q4470FileException.h"
 #include "device/Q4470MessageBox.h"
 #include "device/data/Q4470AllData.h"
 #include "device/data/Q4470DataManager.h"
@@ -73,6 +74,13 @@ private:
 void ShowOpenFailure(CYmWindow* owner)
 {
     CQ4470MessageBox().Show(CYmFileIO::kOpenFailedMessage, CQ4470MessageBox::kStyleError, owner);
+}
+
+// A file of a kind no front end takes, named on the command line or handed over by a second
+// start: told as "Unsupported file format.", never passed over in silence.
+void ShowUnsupportedKind()
+{
+    CQ4470FileException(CQ4470FileException::kWrongFormat).ShowAlert();
 }
 
 // The page that a front end's result leads to, or -1.
@@ -508,6 +516,7 @@ int32_t CQ4470Host::OpenFileByKind(const std::string& path)
             const int result = io.OpenPath(document->GetProgramMemorySet(), path.c_str());
             return PageOrFailure(io, result, kProgramMemoryPage, m_mainWindow);
         }
+        ShowUnsupportedKind();
         return -1;
     }
     const int result = importer.OpenPath(document->GetSampleData(m_sampleBank), path.c_str());

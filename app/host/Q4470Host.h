@@ -156,8 +156,9 @@ public:
     // True when the document may be replaced: not modified, or saved, or the user chose No.
     bool ConfirmSaveChanges();
     // Opens a file by its extension: all data replaces the document; global, program-memory
-    // and sample files are merged into it. False while busy or a dialog runs, for an unknown
-    // kind, and when the file could not be read (its message shown; the document unchanged).
+    // and sample files are merged into it. False while busy or a dialog runs, and for an
+    // unknown kind or a file that could not be opened or read (its message shown once; the
+    // document unchanged).
     bool OpenFile(const char* path);
     // True for a front end's success. Otherwise a file it could not open at all (missing, not
     // a regular file, unreadable) is told here; a reader that failed has told its own failure.

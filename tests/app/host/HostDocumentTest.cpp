@@ -108,14 +108,16 @@ TEST_F(HostDocument, OpenFileTakesEachKindByItsExtension)
         int32_t page;
         bool modified;
         const char* title;
+        const char* told;  // the one message shown, if any
     };
+    const char* const unsupported = "Unsupported file format.";
     const std::vector<Case> cases = {
-        {"all data", allData, true, 0, false, "song.t5a"},
-        {"global merged", global, true, 2, true, "song.t5a"},
-        {"program memories merged", programs, true, 1, true, "song.t5a"},
-        {"wave into the current bank", wave, true, 0, true, "song.t5a"},
-        {"unknown kind", unknown, false, 0, true, "song.t5a"},
-        {"mp3 without decoders", mp3, false, 0, true, "song.t5a"},
+        {"all data", allData, true, 0, false, "song.t5a", nullptr},
+        {"global merged", global, true, 2, true, "song.t5a", nullptr},
+        {"program memories merged", programs, true, 1, true, "song.t5a", nullptr},
+        {"wave into the current bank", wave, true, 0, true, "song.t5a", nullptr},
+        {"unknown kind", unknown, false, 0, true, "song.t5a", unsupported},
+        {"mp3 without decoders", mp3, false, 0, true, "song.t5a", unsupported},
     };
     for (const Case& c : cases) {
         boxes.Forget();
@@ -126,13 +128,18 @@ TEST_F(HostDocument, OpenFileTakesEachKindByItsExtension)
         EXPECT_EQ(host->GetFileTitle(), c.title) << c.name;
         EXPECT_FALSE(host->IsBusy()) << c.name;
         EXPECT_FALSE(host->IsDialogShown()) << c.name;
+        if (c.told == nullptr) {
+            EXPECT_TRUE(boxes.Shown().empty()) << c.name;
+        } else {
+            ASSERT_EQ(boxes.Shown().size(), 1u) << c.name;
+            EXPECT_EQ(boxes.Shown().front().text, c.told) << c.name;
+        }
     }
     EXPECT_EQ(MarkOf(Document()), 0x33);
     char text[11] = {};
     Document().GetGlobalData()->GetScrollText(text, sizeof text);
     EXPECT_STREQ(text, "GLOBALTEST");
     EXPECT_EQ(Document().GetSampleData(0)->GetSample(1, 0), 74);  // the file's second frame
-    EXPECT_TRUE(boxes.Shown().empty());  // unknown kinds and mp3 without decoders say nothing
 
     // An earlier model's all-data file replaces the document but leaves no file name.
     host->SetModified(false);
@@ -196,16 +203,33 @@ TEST_F(HostDocument, AFileThatCannotBeOpenedIsToldAndChangesNothing)
         EXPECT_EQ(host->GetFileTitle(), "Untitled") << name;
         EXPECT_EQ(host->GetPage(), 0) << name;
     }
-    // A kind that is not opened at all stays without a word, as does a replaced document's
-    // question answered with Cancel.
+    // A replaced document's question answered with Cancel says nothing more.
     boxes.Forget();
-    EXPECT_FALSE(host->OpenFile(dir.File("missing.txt").c_str()));
-    EXPECT_TRUE(boxes.Shown().empty());
     host->SetModified(true);
     boxes.Answer(MessageAnswer::kCancel);
     EXPECT_FALSE(host->OpenFile(dir.File("missing.t5a").c_str()));
     EXPECT_EQ(boxes.Shown().size(), 1u);
     EXPECT_TRUE(host->IsModified());
+}
+
+TEST_F(HostDocument, AFileOfAKindNoFrontEndTakesIsToldOnce)
+{
+    // Named on the command line or handed over by a second start: never passed over in silence.
+    Mark(Document(), 0x46);
+    host->SetModified(false);
+    const std::vector<std::string> paths = {
+        WriteFile("take.aifc", {'F', 'O', 'R', 'M'}), WriteFile("notes.txt", {'x'}), WriteFile("README", {'x'}),
+        WriteFile("song.t5a.bak", {'x'}),         dir.File("gone.txt"),            dir.Path().string() + "/",
+    };
+    for (const std::string& path : paths) {
+        boxes.Forget();
+        EXPECT_FALSE(host->OpenFile(path.c_str())) << path;
+        ASSERT_EQ(boxes.Shown().size(), 1u) << path;
+        EXPECT_EQ(boxes.Shown().front().text, "Unsupported file format.") << path;
+        EXPECT_EQ(MarkOf(Document()), 0x46) << path;
+        EXPECT_FALSE(host->IsModified()) << path;
+        EXPECT_FALSE(host->IsDialogShown()) << path;
+    }
 }
 
 // A named pipe that carries a file's name is no file: it is refused at once, with the message

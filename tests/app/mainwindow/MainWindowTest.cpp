@@ -196,6 +196,21 @@ TEST_F(MainWindow, HandOverRaisesTheWindowAndOpensThePath)
     EXPECT_EQ(Title(), "a.t5a - ZT5+ Editor");
 }
 
+TEST_F(MainWindow, HandOverOfAKindNoFrontEndTakesIsToldOnce)
+{
+    for (const char* name : {"take.aifc", "notes.txt", "README"}) {
+        const std::string path = WriteFile(name, {'x'});
+        boxes.Forget();
+        MainNative().Minimize();
+        window->ReceiveHandOver(path);
+        Pump();
+        EXPECT_FALSE(MainNative().IsMinimized()) << name;
+        ASSERT_EQ(boxes.Shown().size(), 1u) << name;
+        EXPECT_EQ(boxes.Shown().front().text, "Unsupported file format.") << name;
+        EXPECT_EQ(Title(), "Untitled - ZT5+ Editor") << name;
+    }
+}
+
 // A named pipe handed over or dropped is refused at once; the window keeps answering.
 TEST_F(MainWindow, APipeHandedOverOrDroppedIsRefusedWhileTheLoopAnswers)
 {
