@@ -3,8 +3,6 @@
 #include "device/bytes/ByteOrder.h"
 #include "platform/VokFile.h"
 
-#include <algorithm>
-
 size_t AudioChunkReader::ReadFormHeader(uint8_t (&header)[12])
 {
     int64_t start = 0;
@@ -25,7 +23,6 @@ bool AudioChunkReader::Next(Chunk& chunk)
     chunk.id = ReadChunkId(header);
     chunk.size = m_order == ByteOrder::kLittle ? ReadLittleEndian32(header + 4) : ReadBigEndian32(header + 4);
     chunk.dataStart = m_next + 8;
-    chunk.available = std::min<uint64_t>(chunk.size, static_cast<uint64_t>(m_end - chunk.dataStart));
     // At least 8 bytes further each time; a chunk that reaches past the end ends the walk.
     m_next = chunk.dataStart + static_cast<int64_t>(chunk.size) + (chunk.size & 1);
     return true;

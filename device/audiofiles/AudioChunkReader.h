@@ -8,7 +8,8 @@ class CVokFile;
 // Walks the chunks of a RIFF or IFF file (4-byte id, 32-bit size, data, a pad byte after data
 // of odd size) from the form header at the file's current position. Sizes are unsigned and
 // positions 64-bit; every step moves forward, and the walk ends at the end of the file, so a
-// hostile size can neither loop nor make a chunk reach past the end.
+// hostile size cannot make it loop. A chunk keeps the size its header announces: a file cut
+// short inside it reads short, which the readers refuse.
 class AudioChunkReader {
 public:
     enum class ByteOrder { kLittle, kBig };
@@ -17,7 +18,6 @@ public:
         uint32_t id = 0;
         uint32_t size = 0;        // as the header says
         int64_t dataStart = 0;    // position of the chunk's first data byte
-        uint64_t available = 0;   // data bytes present in the file: min(size, bytes to the end)
     };
 
     AudioChunkReader(CVokFile& file, ByteOrder order) : m_file(file), m_order(order) {}

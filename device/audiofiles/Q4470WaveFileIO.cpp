@@ -36,14 +36,13 @@ constexpr size_t kAcidReadSize = 24;
 constexpr size_t kAcidBeatsOffset = 12;
 constexpr size_t kHeaderSize = 44;
 
-// An extensible header taken exactly as a plain PCM one: the whole extension, the PCM
-// sub-format, 1 or 2 channels and 8, 16 or 24 bits in the container with no more valid bits.
-bool IsExtensiblePcm(const uint8_t (&fields)[kFmtReadSize], uint64_t chunkSize, uint16_t channels, uint16_t bits)
+// An extensible header that stands for plain PCM: the whole extension, the PCM sub-format and
+// no more valid bits than the container. Its rate, channels and bits are then checked as a
+// plain PCM header's are.
+bool IsExtensiblePcm(const uint8_t (&fields)[kFmtReadSize], uint64_t chunkSize, uint16_t bits)
 {
     if (chunkSize < kFmtReadSize || ReadLittleEndian16(fields + kExtensionSizeOffset) < kExtensionSize) return false;
     if (!std::equal(std::begin(kPcmSubFormat), std::end(kPcmSubFormat), fields + kSubFormatOffset)) return false;
-    if (channels != 1 && channels != 2) return false;
-    if (bits != 8 && bits != 16 && bits != 24) return false;
     return ReadLittleEndian16(fields + kValidBitsOffset) <= bits;
 }
 
@@ -58,7 +57,7 @@ struct CQ4470WaveFileIO::Format {
 struct CQ4470WaveFileIO::DataChunk {
     bool seen = false;
     int64_t start = 0;
-    uint64_t size = 0;  // what the file holds of it
+    uint64_t size = 0;  // as its header announces; a file that holds less fails to read
 };
 
 bool CQ4470WaveFileIO::Read(CQ4470SampleData* sample, CVokFile* file)
@@ -96,7 +95,7 @@ void CQ4470WaveFileIO::ReadChunks(AudioChunkReader& reader, Format& format, Data
             const uint32_t rate = ReadLittleEndian32(fields + 4);
             const uint16_t bits = ReadLittleEndian16(fields + 14);
             const bool pcm = tag == kPcmFormatTag ||
-                             (tag == kExtensibleFormatTag && IsExtensiblePcm(fields, chunk.size, channels, bits));
+                             (tag == kExtensibleFormatTag && IsExtensiblePcm(fields, chunk.size, bits));
             if (!pcm) Fail(CQ4470FileException::kUnsupportedWaveFormat);
             CheckPcmFormat(rate, channels, bits);
             format.seen = true;
@@ -105,7 +104,7 @@ void CQ4470WaveFileIO::ReadChunks(AudioChunkReader& reader, Format& format, Data
         } else if (chunk.id == kData && !data.seen) {
             // Without its format the PCM cannot be read.
             if (!format.seen) Fail(CQ4470FileException::kWrongFormat);
-            data = DataChunk{true, chunk.dataStart, chunk.available};
+            data = DataChunk{true, chunk.dataStart, chunk.size};
         } else if (chunk.id == kAcid) {
             ReadAcid(reader, chunk);
         }

@@ -204,6 +204,42 @@ TEST_F(AiffFileIOTest, RefusesWithTheCodeOfTheFirstFault)
     }
 }
 
+// A file that ends before the frames its COMM chunk counts is damaged: refused with the read
+// failure, the bank as it was.
+TEST_F(AiffFileIOTest, AFileCutShortInsideItsSoundFailsToRead)
+{
+    struct Case {
+        const char* label;
+        int channels;
+        int bits;
+        uint32_t frames;  // 48 kHz
+        size_t keep;      // bytes of the file kept
+    };
+    const uint32_t twoSeconds = 96000;
+    const size_t twoSecondsBytes = 54 + size_t{twoSeconds} * 4;
+    const Case cases[] = {
+        {"2 s cut after 30,000 bytes", 2, 16, twoSeconds, 30000},
+        {"2 s without its last byte", 2, 16, twoSeconds, twoSecondsBytes - 1},
+        {"2 s without its last frame", 2, 16, twoSeconds, twoSecondsBytes - 4},
+        {"2 s cut inside the offset and block size", 2, 16, twoSeconds, 50},
+        {"2 s cut right before the frames", 2, 16, twoSeconds, 54},
+        {"8-bit mono cut in the middle", 1, 8, 20000, 54 + 10000},
+        {"24-bit stereo cut in a frame", 2, 24, 20000, 54 + 6 * 17000 + 4},
+    };
+    for (const Case& c : cases) {
+        Bytes file = Form({CommChunk(c.channels, c.frames, c.bits, 48000.0),
+                           SsndChunk(TestPcm(c.frames, c.channels, c.bits, true))});
+        ASSERT_GT(file.size(), c.keep) << c.label;
+        file.resize(c.keep);
+        CQ4470SampleData sample;
+        FillDistinctive(sample);
+        CQ4470SampleData before;
+        FillDistinctive(before);
+        EXPECT_EQ(Read(file, sample), CQ4470FileException::kReadFailed) << c.label;
+        ExpectSameSample(sample, before, c.label);
+    }
+}
+
 TEST_F(AiffFileIOTest, WritesThePlayLengthBigEndian)
 {
     CQ4470SampleData sample;

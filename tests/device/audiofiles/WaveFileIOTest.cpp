@@ -224,7 +224,7 @@ TEST_F(WaveFileIOTest, ExtensibleHeadersWithThePcmSubFormatReadAsPlainPcm)
     }
 }
 
-TEST_F(WaveFileIOTest, ExtensibleHeadersOfEveryOtherKindAreRefusedAsUnsupported)
+TEST_F(WaveFileIOTest, ExtensibleHeadersOfOtherKindsAreRefusedWithTheirCodes)
 {
     using E = CQ4470FileException;
     const Bytes pcm = TestPcm(10, 2, 16, false);
@@ -239,16 +239,18 @@ TEST_F(WaveFileIOTest, ExtensibleHeadersOfEveryOtherKindAreRefusedAsUnsupported)
         {"float sub-format", ExtensibleFmt(2, 48000, 32, 32, kFloatGuid), E::kUnsupportedWaveFormat},
         {"A-law sub-format", ExtensibleFmt(2, 48000, 8, 8, kALawGuid), E::kUnsupportedWaveFormat},
         {"unknown identifier", ExtensibleFmt(2, 48000, 16, 16, unknown), E::kUnsupportedWaveFormat},
-        {"32-bit PCM", ExtensibleFmt(2, 48000, 32, 32, kPcmGuid), E::kUnsupportedWaveFormat},
-        {"three channels", ExtensibleFmt(3, 48000, 16, 16, kPcmGuid), E::kUnsupportedWaveFormat},
-        {"no channels", ExtensibleFmt(0, 48000, 16, 16, kPcmGuid), E::kUnsupportedWaveFormat},
-        {"12 bits", ExtensibleFmt(2, 48000, 12, 12, kPcmGuid), E::kUnsupportedWaveFormat},
         {"more valid bits than the container", ExtensibleFmt(2, 48000, 16, 24, kPcmGuid), E::kUnsupportedWaveFormat},
         {"extension size too small", ExtensibleFmt(2, 48000, 16, 16, kPcmGuid, 10), E::kUnsupportedWaveFormat},
         {"extension cut from the chunk", ExtensibleFmt(2, 48000, 16, 16, kPcmGuid, 22, 30), E::kUnsupportedWaveFormat},
         {"no extension at all", ExtensibleFmt(2, 48000, 16, 16, kPcmGuid, 22, 18), E::kUnsupportedWaveFormat},
-        // Accepted as PCM, then checked as plain PCM is.
+        // Accepted as PCM, then checked as plain PCM is, with the same messages.
         {"PCM at 22.05 kHz", ExtensibleFmt(2, 22050, 16, 16, kPcmGuid), E::kUnsupportedSampleRate},
+        {"four channels", ExtensibleFmt(4, 48000, 16, 16, kPcmGuid), E::kUnsupportedChannelCount},
+        {"three channels", ExtensibleFmt(3, 48000, 16, 16, kPcmGuid), E::kUnsupportedChannelCount},
+        {"no channels", ExtensibleFmt(0, 48000, 16, 16, kPcmGuid), E::kUnsupportedChannelCount},
+        {"four channels at 22.05 kHz", ExtensibleFmt(4, 22050, 16, 16, kPcmGuid), E::kUnsupportedSampleRate},
+        {"32-bit PCM", ExtensibleFmt(2, 48000, 32, 32, kPcmGuid), E::kUnsupportedBitsPerSample},
+        {"12 bits", ExtensibleFmt(2, 48000, 12, 12, kPcmGuid), E::kUnsupportedBitsPerSample},
     };
     for (const Case& c : cases) {
         CQ4470SampleData sample;
@@ -260,8 +262,8 @@ TEST_F(WaveFileIOTest, ExtensibleHeadersOfEveryOtherKindAreRefusedAsUnsupported)
     }
 }
 
-// Sizes from a hostile or cut-off file: nothing loops, hangs or reads past the end.
-TEST_F(WaveFileIOTest, ClampsSizesToWhatTheFileHolds)
+// Odd sizes of a whole file: nothing loops or reads past the end.
+TEST_F(WaveFileIOTest, SizesThatAreNotWholeFramesOrChunks)
 {
     std::vector<int16_t> expected;
     const Bytes pcm = TestPcm(1000, 2, 16, false, &expected);
@@ -270,11 +272,7 @@ TEST_F(WaveFileIOTest, ClampsSizesToWhatTheFileHolds)
         Bytes file;
         int32_t frames;
     };
-    Bytes cutOff = SimpleWave(2, 48000, 16, 1000);
-    cutOff.resize(cutOff.size() - 400);  // 100 frames missing
     const Case cases[] = {
-        {"data size of 4 GiB - 1", Riff({FmtChunk(1, 2, 48000, 16), Chunk("data", pcm, false, 0xFFFFFFFF)}), 1000},
-        {"data cut off", cutOff, 900},
         {"data size not whole frames", Riff({FmtChunk(1, 2, 48000, 16), Chunk("data", Bytes(pcm.begin(), pcm.begin() + 4003), false)}), 1000},
         {"empty data chunk", Riff({FmtChunk(1, 2, 48000, 16), Chunk("data", Bytes{}, false)}), 0},
         {"trailing bytes shorter than a chunk header", [&] { Bytes b = SimpleWave(2, 48000, 16, 1000); b.push_back(1); b.push_back(2); return b; }(), 1000},
@@ -288,6 +286,60 @@ TEST_F(WaveFileIOTest, ClampsSizesToWhatTheFileHolds)
         std::vector<int16_t> kept(expected.begin(), expected.begin() + c.frames * 2);
         ExpectFrames(sample, kept, c.label);
     }
+}
+
+// A file that holds fewer sound bytes than its data chunk announces is damaged: it is refused
+// with the read failure, never imported short as if it were the whole sound.
+TEST_F(WaveFileIOTest, AFileCutShortInsideItsSoundFailsToRead)
+{
+    struct Case {
+        const char* label;
+        int channels;
+        int bits;
+        size_t frames;  // 48 kHz
+        size_t keep;    // bytes of the file kept; 0: the data chunk announces 4 GiB - 1 instead
+    };
+    const size_t twoSeconds = 96000;
+    const size_t twoSecondsBytes = 44 + twoSeconds * 4;
+    const Case cases[] = {
+        {"2 s cut after 30,000 bytes", 2, 16, twoSeconds, 30000},
+        {"2 s without its last byte", 2, 16, twoSeconds, twoSecondsBytes - 1},
+        {"2 s without its last frame", 2, 16, twoSeconds, twoSecondsBytes - 4},
+        {"2 s cut right after the data header", 2, 16, twoSeconds, 44},
+        {"2 s with one byte of sound", 2, 16, twoSeconds, 45},
+        {"8-bit mono cut in the middle", 1, 8, 20000, 44 + 10000},
+        {"24-bit stereo cut in a frame", 2, 24, 20000, 44 + 6 * 17000 + 4},
+        {"24-bit mono cut past the first conversion block", 1, 24, 40000, 44 + 3 * 30000},
+        {"data chunk announcing 4 GiB - 1", 2, 16, 1000, 0},
+    };
+    for (const Case& c : cases) {
+        Bytes file = SimpleWave(c.channels, 48000, c.bits, c.frames);
+        if (c.keep > 0) {
+            file.resize(c.keep);
+        } else {
+            file = Riff({FmtChunk(1, c.channels, 48000, c.bits),
+                         Chunk("data", TestPcm(c.frames, c.channels, c.bits, false), false, 0xFFFFFFFF)});
+        }
+        CQ4470SampleData sample;
+        FillDistinctive(sample);
+        CQ4470SampleData before;
+        FillDistinctive(before);
+        EXPECT_EQ(Read(file, sample), CQ4470FileException::kReadFailed) << c.label;
+        ExpectSameSample(sample, before, c.label);
+    }
+}
+
+TEST_F(WaveFileIOTest, ACutBeyondTheFramesKeptStillReads)
+{
+    // 20 s announced, the file ends after 15 s: the 14 s a bank keeps are all there.
+    std::vector<int16_t> expected;
+    Bytes file = SimpleWave(2, 48000, 16, 48000 * 20, &expected);
+    file.resize(44 + 48000 * 15 * 4);
+    CQ4470SampleData sample;
+    ASSERT_EQ(Read(file, sample), kOk);
+    EXPECT_EQ(sample.GetSampleFrames(), CQ4470SampleData::kCapacity);
+    expected.resize(static_cast<size_t>(CQ4470SampleData::kCapacity) * 2);
+    ExpectFrames(sample, expected, "20 s cut after 15 s");
 }
 
 TEST_F(WaveFileIOTest, ReadsFromTheFilesCurrentPosition)
