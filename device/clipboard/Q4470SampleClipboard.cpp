@@ -3,7 +3,6 @@
 #include "device/data/Q4470SampleData.h"
 #include "device/bytes/ByteOrder.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -33,6 +32,30 @@ constexpr size_t kFlagBOffset = 105;
 int32_t Field(const uint8_t* block, size_t offset)
 {
     return ReadLittleEndianInt32(block + offset);
+}
+
+bool InRange(int32_t value, int32_t low, int32_t high)
+{
+    return value >= low && value <= high;
+}
+
+// Only the form this editor writes is taken, with every size agreeing with the others: another
+// program may have put the block there. The PCM is the whole buffer and ends the block. End and
+// play length are not looked at: a paste computes them again.
+bool HasConsistentSizes(const uint8_t* block, size_t size)
+{
+    using Sample = CQ4470SampleData;
+    const int32_t rate = Field(block, kRateOffset);
+    const int32_t frames = Field(block, kSampleFramesOffset);
+    const uint64_t pcmSize = ReadLittleEndian32(block + kPcmSizeOffset);
+    const uint64_t bufferBytes = uint64_t{Sample::kCapacity} * Sample::kFrameSize;
+    return Field(block, kChannelsOffset) == Sample::kChannels && Field(block, kBitsOffset) == Sample::kBitsPerSample &&
+           Field(block, kFrameSizeOffset) == Sample::kFrameSize &&
+           (rate == Sample::kDeviceSampleRate || rate == Sample::kImportSampleRate) &&
+           Field(block, kBufferFramesOffset) == Sample::kCapacity && pcmSize == bufferBytes &&
+           size - Sample::kClipboardHeaderSize == pcmSize && InRange(frames, 0, Sample::kCapacity) &&
+           int64_t{Field(block, kSampleBytesOffset)} == int64_t{frames} * Sample::kFrameSize &&
+           InRange(Field(block, kStartOffset), 0, Sample::kCapacity);
 }
 
 }  // namespace
@@ -81,48 +104,53 @@ bool CQ4470SampleData::IsBlockDataValid(const void* block, size_t size)
     return ReadLittleEndian32(static_cast<const uint8_t*>(block) + kTagOffset) == kTypeTag;
 }
 
-bool CQ4470SampleData::IsClipboardBlockAcceptable(const uint8_t* block, size_t size) const
+bool CQ4470SampleData::TakeClipboardParameters(const uint8_t* block)
 {
-    // Another program may have put the block there: only the form this editor writes is taken.
-    const int32_t rate = Field(block, kRateOffset);
-    const int32_t sampleFrames = Field(block, kSampleFramesOffset);
-    const int32_t start = Field(block, kStartOffset);
-    const int64_t pcmSize = Field(block, kPcmSizeOffset);
-    return Field(block, kChannelsOffset) == kChannels && Field(block, kBitsOffset) == kBitsPerSample &&
-           Field(block, kFrameSizeOffset) == kFrameSize && (rate == kDeviceSampleRate || rate == kImportSampleRate) &&
-           Field(block, kBufferFramesOffset) == kCapacity && sampleFrames >= 0 && sampleFrames <= kCapacity &&
-           start >= 0 && start <= kCapacity && pcmSize >= 0 &&
-           static_cast<uint64_t>(pcmSize) <= size - kClipboardHeaderSize;
+    const int32_t mode = Field(block, kTempoModeOffset);
+    const double tempo = ReadLittleEndianDouble(block + kTempoOffset);
+    const int32_t beatIndex = Field(block, kBeatIndexOffset);
+    const int32_t level = Field(block, kLevelOffset);
+    // A tempo of 0 or less stands for none: the sample keeps its own.
+    const bool carriesTempo = !(tempo <= 0.0);
+    m_startFrame = Field(block, kStartOffset);
+    // The setters refuse or bound each value as they do for the unit's files: a value they
+    // would change is out of its range.
+    if (!SetTempoMode(mode) || (carriesTempo && !SetTempo(tempo)) || !SetBeatIndex(beatIndex) ||
+        !SetSampleFrames(Field(block, kSampleFramesOffset))) {
+        return false;
+    }
+    SetLevel(level);
+    if ((carriesTempo && m_tempo != tempo) || m_beatIndex != beatIndex || m_level != level) return false;
+    for (int32_t i = 0; i < kSliceCount; ++i) {
+        const int32_t on = Field(block, kSlicesOffset + 4 * static_cast<size_t>(i));
+        if (on != 0 && on != 1) return false;
+        m_slices[static_cast<size_t>(i)] = on;
+    }
+    if (block[kFlagAOffset] > 1 || block[kFlagBOffset] > 1) return false;
+    m_flagA = block[kFlagAOffset];
+    m_flagB = block[kFlagBOffset];
+    UpdateLength();
+    return true;
 }
 
 bool CQ4470SampleData::SetClipboardBlock(const void* data, size_t size)
 {
     if (!IsBlockDataValid(data, size)) return false;
     const auto* block = static_cast<const uint8_t*>(data);
-    if (!IsClipboardBlockAcceptable(block, size)) return false;
+    if (!HasConsistentSizes(block, size)) return false;
 
-    CYmAudioData audio;
-    audio.SetChannels(Field(block, kChannelsOffset), false);
-    audio.SetSampleRate(Field(block, kRateOffset), false);
-    audio.SetBitsPerSample(Field(block, kBitsOffset), false);
-    if (!audio.SetFrameCount(Field(block, kBufferFramesOffset), true)) return false;
-    const uint64_t pcmBytes =
-        std::min<uint64_t>({static_cast<uint64_t>(Field(block, kPcmSizeOffset)), size - kClipboardHeaderSize,
-                            audio.GetByteCount()});
-    if (pcmBytes > 0) std::memcpy(audio.GetData(), block + kClipboardHeaderSize, static_cast<size_t>(pcmBytes));
-
-    SetTempoMode(Field(block, kTempoModeOffset));
-    SetTempo(ReadLittleEndianDouble(block + kTempoOffset));
-    SetBeatIndex(Field(block, kBeatIndexOffset));
-    SetLevel(Field(block, kLevelOffset));
-    m_startFrame = Field(block, kStartOffset);
-    SwapContents(audio);
-    SetSampleFrames(Field(block, kSampleFramesOffset));
-    for (int32_t i = 0; i < kSliceCount; ++i) {
-        m_slices[static_cast<size_t>(i)] = Field(block, kSlicesOffset + 4 * static_cast<size_t>(i));
-    }
-    m_flagA = block[kFlagAOffset];
-    m_flagB = block[kFlagBOffset];
-    UpdateLength();
+    // Built aside from the sample's own parameters (a block without a tempo keeps this one's),
+    // and taken only when every field passed.
+    CQ4470SampleData pasted;
+    pasted.CopyParameters(this);
+    pasted.SetChannels(kChannels, false);
+    pasted.SetSampleRate(Field(block, kRateOffset), false);
+    pasted.SetBitsPerSample(kBitsPerSample, false);
+    pasted.SetFrameCount(kCapacity, false);
+    if (!pasted.TakeClipboardParameters(block)) return false;
+    // The PCM fills the whole buffer.
+    if (!pasted.AllocateForFill(pasted.GetByteCount())) return false;
+    std::memcpy(pasted.GetData(), block + kClipboardHeaderSize, static_cast<size_t>(pasted.GetByteCount()));
+    TakeFrom(pasted);
     return true;
 }

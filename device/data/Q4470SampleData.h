@@ -60,8 +60,8 @@ public:
     // Writes the "ZT5S" block recording the bank it came from; false when the buffer is null or
     // smaller than GetClipboardSize.
     virtual bool GetClipboardBlock(void* buffer, size_t size, int32_t bank);
-    // Takes a "ZT5S" block only when it has the form the editor writes; anything else is refused
-    // and changes nothing.
+    // Takes a "ZT5S" block only when it has the form the editor writes, its sizes agree and every
+    // field is within its range; anything else is refused and changes nothing.
     bool SetClipboardBlock(const void* block, size_t size) override;
     bool IsBlockDataValid(const void* block, size_t size) override;
     uint32_t GetTypeTag() const override { return kTypeTag; }
@@ -172,7 +172,8 @@ private:
     // (in place of SetNativeData, without a copy).
     void TakeNativePcm(CYmAudioData& audio, const uint8_t* block, uint64_t pcmBytes);
     void ApplyNativeParameters(const uint8_t* block, uint64_t frames, bool hasPcm);
-    bool IsClipboardBlockAcceptable(const uint8_t* block, size_t size) const;
+    // The parameters of a "ZT5S" block through the setters; false when one is out of range.
+    bool TakeClipboardParameters(const uint8_t* block);
 
     std::array<int32_t, kSliceCount> m_slices{};
     double m_tempo = kDefaultTempo;

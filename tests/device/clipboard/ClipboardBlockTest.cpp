@@ -1,5 +1,6 @@
 #include "device/data/Q4470GlobalData.h"
 #include "device/data/Q4470ProgramMemoryData.h"
+#include "device/bytes/ByteOrder.h"
 #include "device/data/Q4470SampleData.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,11 @@ using Bytes = std::vector<uint8_t>;
 void Put32(Bytes& block, size_t offset, uint32_t value)
 {
     for (int i = 0; i < 4; ++i) block[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void PutDouble(Bytes& block, size_t offset, double value)
+{
+    WriteLittleEndianDouble(block.data() + offset, value);
 }
 
 uint32_t Get32(const Bytes& block, size_t offset)
@@ -141,36 +147,50 @@ TEST(ClipboardBlock, SampleRoundTrip)
     EXPECT_EQ(target->GetPlayLength(), 1000);
 }
 
-TEST(ClipboardBlock, SampleBlockWithShortPcmCopiesWhatIsThere)
-{
-    auto sample = NewSample();
-    sample->SetSampleFrames(10);
-    for (int32_t frame = 0; frame < 10; ++frame) sample->SetSample(frame, 0, 100 + frame);
-    Bytes block = SampleBlock(*sample, 0);
-    block.resize(112 + 5 * 4);
-    Put32(block, 100, 5 * 4);
-    auto target = NewSample();
-    target->SetSampleFrames(10);
-    for (int32_t frame = 0; frame < 10; ++frame) target->SetSample(frame, 0, 1);
-    ASSERT_TRUE(target->SetClipboardBlock(block.data(), block.size()));
-    EXPECT_EQ(target->GetSample(4, 0), 104);
-    EXPECT_EQ(target->GetSample(5, 0), 0);  // the new buffer starts zeroed
-    EXPECT_EQ(target->GetSampleFrames(), 10);
-}
-
 TEST(ClipboardBlock, SampleBlockWithZeroTempoKeepsTheTargetsTempo)
 {
     auto sample = NewSample();
     Bytes block = SampleBlock(*sample, 0);
-    std::memset(block.data() + 64, 0, 8);
     auto target = NewSample();
     target->SetTempo(88);
-    ASSERT_TRUE(target->SetClipboardBlock(block.data(), block.size()));
-    EXPECT_EQ(target->GetTempo(), 88.0);
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::memcpy(block.data() + 64, &nan, sizeof nan);
-    ASSERT_TRUE(target->SetClipboardBlock(block.data(), block.size()));
-    EXPECT_EQ(target->GetTempo(), 88.0);
+    for (const double none : {0.0, -0.0, -120.0}) {
+        PutDouble(block, 64, none);
+        ASSERT_TRUE(target->SetClipboardBlock(block.data(), block.size())) << none;
+        EXPECT_EQ(target->GetTempo(), 88.0) << none;
+    }
+}
+
+TEST(ClipboardBlock, GoodSampleBlocksPasteWithEveryFieldAsCarried)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CQ4470SampleData&)> make;
+    };
+    const Case cases[] = {
+        {"empty bank", [](CQ4470SampleData&) {}},
+        {"slowest tempo, one beat", [](CQ4470SampleData& s) { s.SetTempo(20); s.SetBeatIndex(0); }},
+        {"fastest tempo, 16 beats", [](CQ4470SampleData& s) { s.SetTempo(300); s.SetBeatIndex(4); }},
+        {"silent level", [](CQ4470SampleData& s) { s.SetLevel(0); }},
+        {"full capacity", [](CQ4470SampleData& s) { s.SetSampleFrames(CQ4470SampleData::kCapacity); }},
+        {"one-shot with the gate trigger", [](CQ4470SampleData& s) { s.SetSampleFrames(4800); s.SetTempoMode(0); s.SetFlagB(1); }},
+        {"loop with the reset trigger and slices off", [](CQ4470SampleData& s) {
+             s.SetSampleFrames(4800);
+             s.SetFlagA(1);
+             s.SetSliceEnabled(0, 0);
+             s.SetSliceEnabled(7, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        auto source = NewSample();
+        c.make(*source);
+        source->SetSample(5, 1, -1234);
+        source->UpdateLength();  // a paste computes end and play length again
+        const Bytes block = SampleBlock(*source, 2);
+        auto target = NewSample();
+        target->SetTempo(77);
+        ASSERT_TRUE(target->SetClipboardBlock(block.data(), block.size())) << c.name;
+        EXPECT_EQ(SampleBlock(*target, 2), block) << c.name;
+    }
 }
 
 TEST(ClipboardBlock, ForeignSampleBlocksAreRefusedAndChangeNothing)
@@ -199,6 +219,26 @@ TEST(ClipboardBlock, ForeignSampleBlocksAreRefusedAndChangeNothing)
         {"negative PCM size", [](Bytes& b) { Put32(b, 100, 0x80000000u); }},
         {"no PCM at all", [](Bytes& b) { b.resize(111); }},
         {"another tag", [](Bytes& b) { b[0] = 'X'; }},
+        // Sizes that disagree with one another.
+        {"671,744 frames announced, 1,000 carried", [](Bytes& b) { b.resize(112 + 1000 * 4); }},
+        {"PCM size of the 1,000 frames carried", [](Bytes& b) { b.resize(112 + 1000 * 4); Put32(b, 100, 1000 * 4); }},
+        {"PCM size short of the buffer", [](Bytes& b) { Put32(b, 100, 2686976 - 4); }},
+        {"a byte after the PCM", [](Bytes& b) { b.push_back(0); }},
+        {"sample bytes not the frames'", [](Bytes& b) { Put32(b, 96, 100 * 4 + 4); }},
+        // Fields outside their ranges, which a paste would otherwise change silently.
+        {"NaN tempo", [](Bytes& b) { PutDouble(b, 64, std::numeric_limits<double>::quiet_NaN()); }},
+        {"infinite tempo", [](Bytes& b) { PutDouble(b, 64, std::numeric_limits<double>::infinity()); }},
+        {"tempo 500", [](Bytes& b) { PutDouble(b, 64, 500.0); }},
+        {"tempo 10", [](Bytes& b) { PutDouble(b, 64, 10.0); }},
+        {"16 beats at 30 BPM", [](Bytes& b) { PutDouble(b, 64, 30.0); Put32(b, 72, 4); }},
+        {"beat index 99", [](Bytes& b) { Put32(b, 72, 99); }},
+        {"beat index -1", [](Bytes& b) { Put32(b, 72, static_cast<uint32_t>(-1)); }},
+        {"level -5", [](Bytes& b) { Put32(b, 76, static_cast<uint32_t>(-5)); }},
+        {"level 128", [](Bytes& b) { Put32(b, 76, 128); }},
+        {"tempo mode 2", [](Bytes& b) { Put32(b, 28, 2); }},
+        {"slice switch 2", [](Bytes& b) { Put32(b, 44, 2); }},
+        {"reset trigger 2", [](Bytes& b) { b[104] = 2; }},
+        {"gate trigger 255", [](Bytes& b) { b[105] = 255; }},
     };
     for (const Case& c : cases) {
         Bytes block = good;

@@ -6,6 +6,7 @@
 #include "platform/VokClipboard.h"
 #include "support/UnwrittenFifo.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,12 +82,27 @@ protected:
             WriteLittleEndianInt32(block.data() + offset, value);
             return block;
         };
+        auto withTempo = [&](double tempo) {
+            std::vector<uint8_t> block = good;
+            WriteLittleEndianDouble(block.data() + 64, tempo);
+            return block;
+        };
+        // The full capacity announced, 1,000 frames carried and counted as the PCM size.
+        std::vector<uint8_t> cut(good.begin(), good.begin() + 112 + 1000 * 4);
+        WriteLittleEndianInt32(cut.data() + 100, 1000 * 4);
         return {
             {"short", std::vector<uint8_t>(good.begin(), good.begin() + 100)},
             {"wrong tag", damaged(0, 0x50355A54)},  // "ZT5P"
             {"rate", damaged(12, 22050)},
             {"capacity", damaged(24, 4800)},
             {"PCM size beyond the block", damaged(100, 0x7FFFFF00)},
+            {"1,000 of 671,744 frames", cut},
+            {"sample bytes", damaged(96, 7)},
+            {"NaN tempo", withTempo(std::numeric_limits<double>::quiet_NaN())},
+            {"tempo 500", withTempo(500.0)},
+            {"beat index 99", damaged(72, 99)},
+            {"level -5", damaged(76, -5)},
+            {"tempo mode 3", damaged(28, 3)},
         };
     }
 };
