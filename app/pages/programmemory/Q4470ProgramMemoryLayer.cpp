@@ -452,7 +452,7 @@ bool CQ4470ProgramMemoryLayer::OnControlDragStart(CYmControl* control, int x, in
         image->FillRect(0, 0, rect.Width(), rect.Height());
     }
     drag.AddItem(format, block.data(), static_cast<int32_t>(block.size()), -1);
-    drag.DoDragDrop(x, y);
+    drag.DoDragDrop(-x, -y);  // the image hangs where the button was grabbed
     drag.End();
     return true;
 }

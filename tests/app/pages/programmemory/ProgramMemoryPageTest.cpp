@@ -352,6 +352,9 @@ TEST_F(ProgramMemoryPage, DraggingMemoryThreeOntoSixSwapsOrCopiesWithCtrl)
         EXPECT_EQ(NameText(2), FormatMemoryName(row.three, GetYmStringTable()).substr(0, kNameCharacters));
     }
     EXPECT_TRUE(drags.LastHadImage());
+    // The image hangs under the pointer where the button was grabbed (10, 15 inside it).
+    EXPECT_EQ(drags.LastImage().hotX, 10);
+    EXPECT_EQ(drags.LastImage().hotY, 15);
 }
 
 TEST_F(ProgramMemoryPage, AReleaseThatNeverReachedTheButtonDoesNotSwallowTheNextClick)
