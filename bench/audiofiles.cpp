@@ -6,7 +6,7 @@
 #include "device/audiofiles/Q4470QuickTimeFileIO.h"
 #include "device/audiofiles/Q4470WaveFileIO.h"
 #include "device/data/Q4470SampleData.h"
-#include "native/media/AudioEncoder.h"
+#include "support/media/AudioEncoder.h"
 #include "platform/VokFile.h"
 
 #include <benchmark/benchmark.h>
@@ -137,10 +137,10 @@ private:
         aiff16 = Write("aiff16.aif", MakeAiff(frames));
         const auto shortAudio = MakeFloat(frames);
         const auto longAudio = MakeFloat(static_cast<size_t>(kRate) * 600);
-        mp3Short = Encode("short.mp3", native::EncodedFormat::kMp3, shortAudio);
-        mp3Long = Encode("long.mp3", native::EncodedFormat::kMp3, longAudio);
-        m4aShort = Encode("short.m4a", native::EncodedFormat::kM4a, shortAudio);
-        m4aLong = Encode("long.m4a", native::EncodedFormat::kM4a, longAudio);
+        mp3Short = Encode("short.mp3", mediatest::EncodedFormat::kMp3, shortAudio);
+        mp3Long = Encode("long.mp3", mediatest::EncodedFormat::kMp3, longAudio);
+        m4aShort = Encode("short.m4a", mediatest::EncodedFormat::kM4a, shortAudio);
+        m4aLong = Encode("long.m4a", mediatest::EncodedFormat::kM4a, longAudio);
     }
     ~Inputs()
     {
@@ -156,10 +156,10 @@ private:
         return path;
     }
 
-    std::string Encode(const char* name, native::EncodedFormat format, const std::vector<std::vector<float>>& audio)
+    std::string Encode(const char* name, mediatest::EncodedFormat format, const std::vector<std::vector<float>>& audio)
     {
         const std::string path = (m_dir / name).string();
-        return native::EncodeAudioFile(path, format, kRate, audio) ? path : std::string();
+        return mediatest::EncodeAudioFile(path, format, kRate, audio) ? path : std::string();
     }
 
     std::filesystem::path m_dir;

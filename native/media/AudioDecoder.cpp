@@ -5,7 +5,7 @@
 #include <new>
 
 #if ZT5_HAVE_FFMPEG
-#include "native/media/FfmpegHandles.h"
+#include "native/media/ffmpeg/FfmpegHandles.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -38,6 +38,8 @@ bool IsSwitchedOffByEnvironment()
 }  // namespace
 
 #if ZT5_HAVE_FFMPEG
+
+using namespace native::ffmpeg;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "AudioFixtures.h"
 #include "device/Q4470FileException.h"
 #include "native/media/AudioDecoder.h"
-#include "native/media/AudioEncoder.h"
+#include "support/media/AudioEncoder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 namespace {
 
 using namespace fixtures;
-using native::EncodedFormat;
+using mediatest::EncodedFormat;
 
 std::vector<float> Sine(int rate, double seconds, double frequency, double amplitude)
 {
@@ -90,7 +90,7 @@ protected:
     std::string Encode(const std::string& name, EncodedFormat format, int rate, const std::vector<std::vector<float>>& channels)
     {
         const std::string path = m_dir.File(name);
-        EXPECT_TRUE(native::EncodeAudioFile(path, format, rate, channels)) << name;
+        EXPECT_TRUE(mediatest::EncodeAudioFile(path, format, rate, channels)) << name;
         return path;
     }
 
@@ -171,7 +171,7 @@ TEST(QuickTimeFileIO, SwitchedOffByTheEnvironment)
 {
     TempDir dir;
     const std::string path = dir.File("tone.mp3");
-    const bool encoded = native::EncodeAudioFile(path, EncodedFormat::kMp3, 48000, {Sine(48000, 0.5, 440.0, 0.5)});
+    const bool encoded = mediatest::EncodeAudioFile(path, EncodedFormat::kMp3, 48000, {Sine(48000, 0.5, 440.0, 0.5)});
     ScopedEnvironment off(native::kDisableCompressedAudioVariable, "1");
     EXPECT_FALSE(CQ4470QuickTimeFileIO::IsAvailable());
     CQ4470SampleData sample;

@@ -1,5 +1,5 @@
 #include "native/media/AudioDecoder.h"
-#include "native/media/AudioEncoder.h"
+#include "support/media/AudioEncoder.h"
 
 #include "support/TempDir.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 using native::DecodedAudio;
 using native::DecodeStatus;
-using native::EncodedFormat;
+using mediatest::EncodedFormat;
 
 constexpr size_t kCapacity = 671744;
 
@@ -84,11 +84,11 @@ protected:
     }
 
     std::string Encode(const std::string& name, EncodedFormat format, int rate,
-                       const std::vector<std::vector<float>>& channels, const native::EncodeOptions& options = {})
+                       const std::vector<std::vector<float>>& channels, const mediatest::EncodeOptions& options = {})
     {
         const std::string path = m_dir.File(name);
-        if (!native::HasAudioEncoder(format)) return {};
-        EXPECT_TRUE(native::EncodeAudioFile(path, format, rate, channels, options)) << name;
+        if (!mediatest::HasAudioEncoder(format)) return {};
+        EXPECT_TRUE(mediatest::EncodeAudioFile(path, format, rate, channels, options)) << name;
         return path;
     }
 

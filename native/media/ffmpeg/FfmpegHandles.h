@@ -1,6 +1,7 @@
 #pragma once
 
-// Owning handles for the FFmpeg objects of the media layer. Included only by its sources.
+// Owning handles for FFmpeg objects. Included only by code that links FFmpeg: the media
+// layer's decoder and the tests' encoder.
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -12,7 +13,7 @@ extern "C" {
 
 #include <memory>
 
-namespace native {
+namespace native::ffmpeg {
 
 struct FormatContextCloser {
     void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
@@ -61,4 +62,4 @@ private:
     AVChannelLayout& m_layout;
 };
 
-}  // namespace native
+}  // namespace native::ffmpeg

@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-namespace native {
+namespace mediatest {
 
 // Writes compressed audio files with the system's own encoders. The editor only reads such
-// files; the tests and benchmarks make their MP3 and M4A inputs with this.
+// files; the tests and benchmarks make their MP3 and M4A inputs with this (library
+// zt5_test_media, linked to FFmpeg; the editor does not link it).
 
 enum class EncodedFormat { kMp3, kM4a };
 
@@ -24,4 +25,4 @@ bool HasAudioEncoder(EncodedFormat format);
 bool EncodeAudioFile(const std::string& path, EncodedFormat format, int sampleRate,
                      const std::vector<std::vector<float>>& channels, const EncodeOptions& options = {});
 
-}  // namespace native
+}  // namespace mediatest

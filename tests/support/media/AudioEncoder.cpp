@@ -1,7 +1,7 @@
-#include "native/media/AudioEncoder.h"
+#include "support/media/AudioEncoder.h"
 
 #if ZT5_HAVE_FFMPEG
-#include "native/media/FfmpegHandles.h"
+#include "native/media/ffmpeg/FfmpegHandles.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -14,11 +14,13 @@ extern "C" {
 #include <cstring>
 #endif
 
-namespace native {
+namespace mediatest {
 
 #if ZT5_HAVE_FFMPEG
 
 namespace {
+
+using namespace native::ffmpeg;
 
 // A 1x1 PNG: enough for a cover-art stream that the reader must step over.
 constexpr uint8_t kCoverPng[] = {
@@ -236,4 +238,4 @@ bool EncodeAudioFile(const std::string&, EncodedFormat, int, const std::vector<s
 
 #endif
 
-}  // namespace native
+}  // namespace mediatest
