@@ -1,9 +1,12 @@
 #include "native/midi/RawMidiBackend.h"
 
 #include <alsa/asoundlib.h>
+#include <dirent.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <string_view>
 
 namespace native::midi {
 namespace {
@@ -72,6 +75,48 @@ void AddSubdevices(snd_ctl_t* control, int card, int device, MidiDirection direc
         devices.push_back(std::move(entry));
     }
 }
+
+// Both directions of every rawmidi device of the given cards, through their control devices.
+RawMidiPorts ScanCards(const std::vector<int>& cards)
+{
+    RawMidiPorts ports;
+    for (int card : cards) {
+        snd_ctl_t* raw = nullptr;
+        if (snd_ctl_open(&raw, ("hw:" + Number(card)).c_str(), 0) < 0) {
+            ports.complete = false;
+            continue;
+        }
+        ControlHandle control(raw);
+        int device = -1;
+        while (snd_ctl_rawmidi_next_device(control.get(), &device) == 0 && device >= 0) {
+            AddSubdevices(control.get(), card, device, MidiDirection::Input, ports.inputs);
+            AddSubdevices(control.get(), card, device, MidiDirection::Output, ports.outputs);
+        }
+    }
+    return ports;
+}
+
+// The card number of a control device's node name ("controlC3"), or -1.
+int CardOfNodeName(const char* name)
+{
+    constexpr std::string_view kPrefix = "controlC";
+    const std::string_view text(name);
+    if (text.size() <= kPrefix.size() || text.substr(0, kPrefix.size()) != kPrefix) return -1;
+    int card = -1;
+    const char* first = text.data() + kPrefix.size();
+    const char* last = text.data() + text.size();
+    auto [end, error] = std::from_chars(first, last, card);
+    return error == std::errc() && end == last && card >= 0 ? card : -1;
+}
+
+bool SameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { closedir(directory); }
+};
 
 void SetError(std::string* error, std::string text)
 {
@@ -146,20 +191,69 @@ void ConfigureBuffer(snd_rawmidi_t* port, MidiDirection direction)
 
 }  // namespace
 
+bool RawMidiPortCache::FolderStamp::operator==(const FolderStamp& other) const
+{
+    return exists == other.exists && inode == other.inode && size == other.size && links == other.links &&
+           SameTime(modified, other.modified) && SameTime(changed, other.changed);
+}
+
+RawMidiPortCache::RawMidiPortCache(std::string deviceFolder, Scanner scanner)
+    : m_folder(std::move(deviceFolder)), m_scanner(std::move(scanner))
+{
+}
+
+RawMidiPortCache& RawMidiPortCache::System()
+{
+    static RawMidiPortCache cache("/dev/snd", &ScanCards);
+    return cache;
+}
+
+RawMidiPortCache::FolderStamp RawMidiPortCache::ReadStamp() const
+{
+    FolderStamp stamp;
+    struct stat info {};
+    if (::stat(m_folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return stamp;
+    stamp.exists = true;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.links = info.st_nlink;
+    stamp.modified = info.st_mtim;
+    stamp.changed = info.st_ctim;
+    return stamp;
+}
+
+std::vector<int> RawMidiPortCache::CardsInFolder() const
+{
+    std::vector<int> cards;
+    std::unique_ptr<DIR, DirectoryCloser> directory(::opendir(m_folder.c_str()));
+    if (!directory) return cards;
+    while (const dirent* entry = ::readdir(directory.get())) {
+        const int card = CardOfNodeName(entry->d_name);
+        if (card >= 0) cards.push_back(card);
+    }
+    std::sort(cards.begin(), cards.end());
+    return cards;
+}
+
+std::vector<MidiDeviceInfo> RawMidiPortCache::List(MidiDirection direction)
+{
+    std::lock_guard lock(m_mutex);
+    const FolderStamp stamp = ReadStamp();
+    if (!m_kept || !(stamp == m_stamp)) {
+        const std::vector<int> cards = stamp.exists ? CardsInFolder() : std::vector<int>();
+        m_ports = cards.empty() ? RawMidiPorts() : m_scanner(cards);
+        m_stamp = stamp;
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const bool settled = !stamp.exists || now.tv_sec - stamp.modified.tv_sec > kSettleSeconds;
+        m_kept = m_ports.complete && settled;
+    }
+    return direction == MidiDirection::Input ? m_ports.inputs : m_ports.outputs;
+}
+
 std::vector<MidiDeviceInfo> ListRawMidiDevices(MidiDirection direction)
 {
-    std::vector<MidiDeviceInfo> devices;
-    int card = -1;
-    while (snd_card_next(&card) == 0 && card >= 0) {
-        snd_ctl_t* raw = nullptr;
-        if (snd_ctl_open(&raw, ("hw:" + Number(card)).c_str(), 0) < 0) continue;
-        ControlHandle control(raw);
-        int device = -1;
-        while (snd_ctl_rawmidi_next_device(control.get(), &device) == 0 && device >= 0) {
-            AddSubdevices(control.get(), card, device, direction, devices);
-        }
-    }
-    return devices;
+    return RawMidiPortCache::System().List(direction);
 }
 
 std::unique_ptr<MidiEndpoint> OpenRawMidiEndpoint(const MidiDeviceInfo& device,
