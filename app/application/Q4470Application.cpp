@@ -3,7 +3,6 @@
 #include "app/about/Q4470AboutWindow.h"
 #include "app/host/Q4470Host.h"
 #include "app/mainwindow/Q4470MainWindow.h"
-#include "device/audiofiles/Q4470QuickTimeFileIO.h"
 #include "framework/YmUtilities.h"
 #include "native/core/EventLoop.h"
 #include "native/instance/HandOverMessage.h"
@@ -97,7 +96,7 @@ void CQ4470Application::ClampWindowPosition(const CVokRect& workArea, int32_t& x
 
 bool CQ4470Application::InitInstance()
 {
-    m_host->SetCompressedAudio(CQ4470QuickTimeFileIO::IsAvailable());
+    m_host->AskForCompressedAudioWhenNeeded();
     CreateMenuBar();
 
     CVokRect workArea;

@@ -11,6 +11,7 @@
 #include "device/Q4470Exception.h"
 #include "device/Q4470FileException.h"
 #include "device/Q4470MessageBox.h"
+#include "device/audiofiles/Q4470QuickTimeFileIO.h"
 #include "device/data/Q4470AllData.h"
 #include "device/data/Q4470DataManager.h"
 #include "device/fileio/Q4470DataFileIO.h"
@@ -320,6 +321,12 @@ bool CQ4470Host::IsBusy() const
     return m_busy;
 }
 
+bool CQ4470Host::HasCompressedAudio() const
+{
+    if (m_compressedAudio == kCompressedAskWhenNeeded) return CQ4470QuickTimeFileIO::IsAvailable();
+    return m_compressedAudio == kCompressedPresent;
+}
+
 bool CQ4470Host::TakeDialogFlag()
 {
     {
@@ -504,7 +511,7 @@ int32_t CQ4470Host::OpenFileByKind(const std::string& path)
         SetModified(false);
         return kReplaced;
     }
-    CQ4470ExternalSampleImporter importer(m_compressedAudio);
+    CQ4470ExternalSampleImporter importer(HasCompressedAudio());
     if (importer.TypeOf(name.c_str()) == CQ4470ExternalSampleImporter::kUnknown) {
         if (FileExtensionIs(name.c_str(), "t5g") || FileExtensionIs(name.c_str(), "ztg")) {
             CQ4470GlobalDataIO io;

@@ -129,9 +129,13 @@ public:
     bool TakeDialogFlag();
     void ReleaseDialogFlag();
     bool IsDialogShown() const;
-    // Compressed audio can be imported (MP3 and M4A are offered).
-    bool HasCompressedAudio() const { return m_compressedAudio; }
-    void SetCompressedAudio(bool available) { m_compressedAudio = available; }
+    // Compressed audio can be imported (MP3 and M4A are offered). After
+    // AskForCompressedAudioWhenNeeded the answer is CQ4470QuickTimeFileIO::IsAvailable, asked
+    // only when a dialog, drop or file needs it, so that start-up does not load the decoder
+    // module; SetCompressedAudio gives a fixed answer (none yet: false).
+    bool HasCompressedAudio() const;
+    void SetCompressedAudio(bool available) { m_compressedAudio = available ? kCompressedPresent : kCompressedAbsent; }
+    void AskForCompressedAudioWhenNeeded() { m_compressedAudio = kCompressedAskWhenNeeded; }
 
     // --- Main window ----------------------------------------------------------------------
     // Stores the window and installs everything the device code reaches the editor through:
@@ -227,7 +231,8 @@ private:
     int32_t m_windowY = 50;
     bool m_busy = false;
     bool m_dialogShown = false;
-    bool m_compressedAudio = false;
+    enum CompressedAudio { kCompressedAbsent, kCompressedPresent, kCompressedAskWhenNeeded };
+    CompressedAudio m_compressedAudio = kCompressedAbsent;
     bool m_sharedManagers = false;
 };
 

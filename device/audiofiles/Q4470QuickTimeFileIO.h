@@ -18,8 +18,9 @@ public:
     CQ4470QuickTimeFileIO& operator=(const CQ4470QuickTimeFileIO&) = delete;
     virtual ~CQ4470QuickTimeFileIO() = default;
 
-    // Whether compressed files can be imported: the MP3 and AAC decoders are present and not
-    // switched off (environment variable ZT5_DISABLE_COMPRESSED_AUDIO).
+    // Whether compressed files can be imported: the decoder module beside the executable loads,
+    // FFmpeg has the MP3 and AAC decoders, and the environment variable
+    // ZT5_DISABLE_COMPRESSED_AUDIO does not switch them off. The first call opens the module.
     static bool IsAvailable();
 
     // True when the sample holds the decoded audio. Otherwise throws CQ4470FileException: code 14

@@ -1,38 +1,20 @@
 #pragma once
 
+#include "native/media/DecodedAudio.h"
+
 #include <cstddef>
 #include <string>
-#include <vector>
 
 namespace native {
 
-// Every decoded file is delivered at this rate.
-inline constexpr int kDecodedSampleRate = 48000;
-
-// Audio decoded from a compressed file: planar 32-bit float at kDecodedSampleRate, 1.0 being
-// full scale (values beyond it are kept, not clipped). Mono stays mono; more than two channels
-// are mixed down to two.
-struct DecodedAudio {
-    int channels = 0;                    // 1 or 2
-    size_t frames = 0;                   // frames held by each channel
-    std::vector<float> channelData[2];   // channelData[c] holds `frames` values for c < channels
-};
-
-enum class DecodeStatus {
-    kOk,
-    kUnavailable,     // built without the decoders, or switched off
-    kOpenFailed,      // not a local MP3 or MP4/M4A file, or the file cannot be read
-    kNoAudioStream,   // the container holds no audio stream
-    kDecoderFailed,   // no decoder for the stream, or nothing decodable in it
-    kOutOfMemory,
-};
-
 // The environment variable that switches compressed audio off when set to a value other than
-// "" or "0", so that both the decoding and the fallback paths can be exercised.
+// "" or "0", so that both the decoding and the fallback paths can be exercised. While it is set
+// the decoder module is not opened.
 inline constexpr const char* kDisableCompressedAudioVariable = "ZT5_DISABLE_COMPRESSED_AUDIO";
 
-// True when the MP3 and AAC decoders are both present and the environment does not switch
-// compressed audio off.
+// True when the decoder module beside the executable loads, FFmpeg has the MP3 and AAC decoders
+// and the environment does not switch compressed audio off. The first call opens the module
+// (CompressedAudioModule::Shared); it is never asked during start-up.
 bool IsCompressedAudioAvailable();
 
 // Decodes the best audio stream of a local MP3 or MP4/M4A file into at most maxFrames frames at

@@ -7,6 +7,7 @@
 #include "device/transfer/TransferFixture.h"
 #include "support/SimUnitProcess.h"
 #include "support/TempDir.h"
+#include "support/media/AudioEncoder.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -96,7 +98,7 @@ void Keys(const std::string& window, const std::string& keys)
 class EditorProcess {
 public:
     EditorProcess(const TempDir& home, const std::string& midiSockets, const std::vector<std::string>& arguments,
-                  const std::string& workingFolder = std::string())
+                  const std::string& workingFolder = std::string(), const std::string& program = EditorPath())
     {
         std::vector<std::string> environment;
         for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -110,7 +112,7 @@ public:
         environment.push_back("XDG_CONFIG_HOME=" + home.File("config"));
         environment.push_back("XDG_RUNTIME_DIR=" + home.File("runtime"));
         environment.push_back("ZT5_MIDI_SOCKETS=" + midiSockets);
-        std::vector<std::string> argv{EditorPath()};
+        std::vector<std::string> argv{program};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
 
         std::vector<char*> args;
@@ -147,6 +149,7 @@ public:
         return -1;
     }
     bool Started() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;
@@ -156,6 +159,51 @@ std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The files a running process has mapped: its executable and shared objects.
+std::string MappedFiles(pid_t pid)
+{
+    return ReadAll("/proc/" + std::to_string(pid) + "/maps");
+}
+
+bool MapsDecoder(pid_t pid)
+{
+    const std::string maps = MappedFiles(pid);
+    return maps.find("zt5_compressed_audio.so") != std::string::npos || maps.find("libavcodec") != std::string::npos;
+}
+
+// The visible windows of one process.
+size_t WindowCount(pid_t pid)
+{
+    std::istringstream lines(Shell("xdotool search --onlyvisible --pid " + std::to_string(pid)));
+    size_t count = 0;
+    for (std::string line; std::getline(lines, line);) count += line.empty() ? 0 : 1;
+    return count;
+}
+
+std::string WriteMp3(const std::string& path)
+{
+    std::vector<float> tone(48000);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<float>(0.5 * std::sin(0.0576 * static_cast<double>(i)));
+    return mediatest::EncodeAudioFile(path, mediatest::EncodedFormat::kMp3, 48000, {tone}) ? path : std::string();
+}
+
+// 16-bit stereo at 48 kHz, a tenth of a second of a ramp.
+std::string WriteWave(const std::string& path)
+{
+    const auto little = [](uint32_t value, int size) {
+        std::string bytes;
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
+        return bytes;
+    };
+    constexpr uint32_t kFrames = 4800;
+    std::string data;
+    for (uint32_t i = 0; i < kFrames * 2; ++i) data += little(i * 3, 2);
+    std::ofstream(path, std::ios::binary) << "RIFF" << little(36 + kFrames * 4, 4) << "WAVEfmt " << little(16, 4)
+                                          << little(1, 2) << little(2, 2) << little(48000, 4) << little(192000, 4)
+                                          << little(4, 2) << little(16, 2) << "data" << little(kFrames * 4, 4) << data;
+    return path;
 }
 
 class EditorRun : public ::testing::Test {
@@ -241,6 +289,57 @@ TEST_F(EditorRun, SecondStartHandsItsFileToTheFirst)
 
     Keys(window, "alt+f x");
     EXPECT_EQ(first.Wait(), 0);
+}
+
+// The decoder module and FFmpeg come in with the first file that needs them, not at start-up.
+TEST_F(EditorRun, OpensTheDecoderModuleWhenAFileFirstNeedsIt)
+{
+    if (!std::filesystem::exists(BuildFolder() + "/lib/zt5_compressed_audio.so")) GTEST_SKIP() << "built without the decoder module";
+    const std::string mp3 = WriteMp3(home.File("tune.mp3"));
+    ASSERT_FALSE(mp3.empty()) << "no MP3 encoder";
+    EditorProcess first(home, home.File("nosocket"), {});
+    ASSERT_FALSE(WaitForWindow("^Untitled - ZT5\\+ Editor$").empty());
+    EXPECT_FALSE(MapsDecoder(first.Pid())) << MappedFiles(first.Pid());
+
+    EditorProcess second(home, home.File("nosocket"), {mp3});
+    EXPECT_EQ(second.Wait(), 0);
+    ASSERT_FALSE(WaitForWindow("^Untitled \\* - ZT5\\+ Editor$").empty()) << "the MP3 was not imported";
+    EXPECT_TRUE(MapsDecoder(first.Pid()));
+}
+
+// The editor copied to a tree of its own without lib/: MP3 is passed over without a word, WAVE
+// imports as ever.
+TEST_F(EditorRun, WithoutTheDecoderModuleStartsAndImportsWave)
+{
+    const std::filesystem::path tree = home.Path() / "tree";
+    std::filesystem::create_directories(tree / "app");
+    const std::string copy = (tree / "app" / "zt5-editor").string();
+    std::filesystem::copy_file(EditorPath(), copy);
+    const std::string mp3 = WriteMp3(home.File("tune.mp3"));
+    const std::string wave = WriteWave(home.File("take.wav"));
+
+    EditorProcess first(home, home.File("nosocket"), {mp3.empty() ? home.File("none.mp3") : mp3}, "", copy);
+    const std::string window = WaitForWindow("^Untitled - ZT5\\+ Editor$");
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(WindowCount(first.Pid()), 1u) << "a message came up";
+    EXPECT_EQ(Windows("^Untitled - ZT5\\+ Editor$").size(), 1u) << "the MP3 changed the document";
+
+    EditorProcess second(home, home.File("nosocket"), {wave}, "", copy);
+    EXPECT_EQ(second.Wait(), 0);
+    EXPECT_FALSE(WaitForWindow("^Untitled \\* - ZT5\\+ Editor$").empty()) << "the WAVE file was not imported";
+    EXPECT_EQ(WindowCount(first.Pid()), 1u);
+    EXPECT_FALSE(MapsDecoder(first.Pid()));
+}
+
+TEST(EditorStart, LinksNoFfmpegLibrary)
+{
+    if (::access(EditorPath().c_str(), X_OK) != 0) GTEST_SKIP() << "the editor was not built";
+    const std::string libraries = Shell("ldd " + Quoted(EditorPath()));
+    ASSERT_NE(libraries.find("libgtk-3"), std::string::npos) << libraries;
+    for (const char* name : {"libavcodec", "libavformat", "libavutil", "libswresample", "zt5_compressed_audio"}) {
+        EXPECT_EQ(libraries.find(name), std::string::npos) << name;
+    }
 }
 
 TEST(EditorStart, WithoutADisplayItSaysSoAndEnds)
