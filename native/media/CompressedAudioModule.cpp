@@ -67,8 +67,10 @@ CompressedAudioModule::CompressedAudioModule(const std::string& path)
         return;
     }
     ++g_openCount;
-    // Local: FFmpeg's symbols stay out of the editor's namespace.
-    m_library.reset(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+    // Local: FFmpeg's symbols stay out of the editor's namespace. No delete: dlclose leaves the
+    // module and FFmpeg mapped, as FFmpeg keeps a few allocations for the life of the process
+    // that would otherwise be orphaned at exit.
+    m_library.reset(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
     if (!m_library) {
         m_loadError = DynamicLinkerError("the module cannot be opened");
         return;
