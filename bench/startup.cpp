@@ -2,8 +2,14 @@
 // configuration, no MIDI sockets and no sound device, and the time is taken from just before
 // the exec to the first damage event of its window after which the window shows the tool bar's
 // skin (its pixels read back from the X server). Median and worst are reported in
-// milliseconds; after the last start the editor stays idle for ZT5_IDLE_SECONDS (default 10) and
-// its CPU time over that time is reported as a share of one core.
+// milliseconds.
+//
+// Each start is paired with one of reference_window, a trivial GTK 3 program built beside this one
+// that opens one 700×526 window (the first of a pair alternates). For both, the time from exec to
+// the first map of a top-level window is taken, and the median of the pairs' ratios is reported
+// (start_ratio). Then both are started once more and left idle for ZT5_IDLE_SECONDS (default
+// 10): the editor's CPU time over that time as a share of one core, and the resident memory of
+// both (VmRSS, in MiB) and its ratio (rss_ratio).
 //
 // Needs an X display (xvfb-run) and the editor binary next to this program's build folder
 // (ZT5_EDITOR overrides). X11 and the damage extension are loaded at run time.
@@ -84,13 +90,23 @@ int IgnoreErrors(Display*, XErrorEvent*)
     return 0;  // a window that went away between its event and our request
 }
 
-std::string EditorPath()
+std::string OwnFolder()
 {
-    if (const char* path = std::getenv("ZT5_EDITOR")) return path;
     char self[PATH_MAX] = {};
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
     const std::string path(self, length > 0 ? static_cast<size_t>(length) : 0);
-    return path.substr(0, path.rfind('/')) + "/../app/zt5-editor";
+    return path.substr(0, path.rfind('/'));
+}
+
+std::string EditorPath()
+{
+    if (const char* path = std::getenv("ZT5_EDITOR")) return path;
+    return OwnFolder() + "/../app/zt5-editor";
+}
+
+std::string ReferencePath()
+{
+    return OwnFolder() + "/reference_window";
 }
 
 // A fresh folder, removed with its contents.
@@ -107,7 +123,7 @@ public:
     std::string path;
 };
 
-pid_t StartEditor(const Scratch& scratch)
+pid_t StartProgram(const std::string& path, const Scratch& scratch)
 {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -124,7 +140,7 @@ pid_t StartEditor(const Scratch& scratch)
     std::vector<char*> env;
     for (std::string& e : environment) env.push_back(e.data());
     env.push_back(nullptr);
-    std::string program = EditorPath();
+    std::string program = path;
     char* argv[] = {program.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -135,7 +151,7 @@ pid_t StartEditor(const Scratch& scratch)
     return pid;
 }
 
-void StopEditor(pid_t pid)
+void StopProgram(pid_t pid)
 {
     if (pid <= 0) return;
     ::kill(pid, SIGTERM);
@@ -168,20 +184,33 @@ bool ShowsToolBar(const XApi& x, Display* display, Window window, const CVokBmp&
     return found;
 }
 
-// One start: the milliseconds to the first frame with the tool bar, or a negative value.
-double MeasureStart(const XApi& x, Display* display, int damageEvent, const CVokBmp& skin, pid_t& editor,
-                    const Scratch& scratch)
+struct StartTimes {
+    double mapMs = -1;      // exec to the first map of a top-level window
+    double toolBarMs = -1;  // exec to the first frame with the tool bar (the editor only)
+};
+
+void DropPendingEvents(const XApi& x, Display* display)
 {
-    const Window root = DefaultRootWindow(display);
-    x.SelectInput(display, root, SubstructureNotifyMask);
     x.Sync(display, True);
     while (x.Pending(display) > 0) {
         XEvent stale;
         x.NextEvent(display, &stale);
     }
+}
+
+// One start of the program. With a skin, it waits for the frame that shows the tool bar; without
+// one, for the first map.
+StartTimes MeasureStart(const XApi& x, Display* display, int damageEvent, const CVokBmp* skin,
+                        const std::string& program, pid_t& pid, const Scratch& scratch)
+{
+    StartTimes times;
+    const Window root = DefaultRootWindow(display);
+    x.SelectInput(display, root, SubstructureNotifyMask);
+    DropPendingEvents(x, display);
     const auto start = Clock::now();
-    editor = StartEditor(scratch);
-    if (editor <= 0) return -1;
+    const auto elapsed = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+    pid = StartProgram(program, scratch);
+    if (pid <= 0) return times;
     Window window = 0;
     const auto limit = start + std::chrono::seconds(20);
     while (Clock::now() < limit) {
@@ -192,18 +221,38 @@ double MeasureStart(const XApi& x, Display* display, int damageEvent, const CVok
         XEvent event;
         x.NextEvent(display, &event);
         if (event.type == MapNotify && event.xmap.event == root && window == 0) {
+            times.mapMs = elapsed();
+            if (skin == nullptr) return times;
             window = event.xmap.window;
             x.Create(display, window, XDamageReportNonEmpty);
             x.Flush(display);
         } else if (window != 0 && event.type == damageEvent + XDamageNotify) {
             const auto* notify = reinterpret_cast<XDamageNotifyEvent*>(&event);
             x.Subtract(display, notify->damage, 0, 0);
-            if (ShowsToolBar(x, display, window, skin)) {
-                return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (ShowsToolBar(x, display, window, *skin)) {
+                times.toolBarMs = elapsed();
+                return times;
             }
         }
     }
+    return times;
+}
+
+// The program's resident memory in MiB, or a negative value.
+double ResidentMiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
     return -1;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty()) return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 double CpuSeconds(pid_t pid)
@@ -223,6 +272,57 @@ double CpuSeconds(pid_t pid)
     return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+struct Measurements {
+    std::vector<double> toolBar;        // the editor, exec to the tool bar
+    std::vector<double> editorMap;      // exec to the first map, the editor
+    std::vector<double> referenceMap;   // and the reference
+    std::vector<double> ratios;         // editor over reference, per pair
+    double idleShare = -1;
+    double editorMiB = -1;
+    double referenceMiB = -1;
+};
+
+void MeasurePair(const XApi& x, Display* display, int damageEvent, const CVokBmp& skin, bool editorFirst,
+                 Measurements& m)
+{
+    StartTimes editor;
+    StartTimes reference;
+    for (int turn = 0; turn < 2; ++turn) {
+        const bool isEditor = (turn == 0) == editorFirst;
+        Scratch scratch;
+        pid_t pid = -1;
+        (isEditor ? editor : reference) = MeasureStart(x, display, damageEvent, isEditor ? &skin : nullptr,
+                                                       isEditor ? EditorPath() : ReferencePath(), pid, scratch);
+        StopProgram(pid);
+    }
+    if (editor.toolBarMs >= 0) m.toolBar.push_back(editor.toolBarMs);
+    if (editor.mapMs >= 0) m.editorMap.push_back(editor.mapMs);
+    if (reference.mapMs >= 0) m.referenceMap.push_back(reference.mapMs);
+    if (editor.mapMs >= 0 && reference.mapMs > 0) m.ratios.push_back(editor.mapMs / reference.mapMs);
+}
+
+// Both programs started once more and left alone for the idle time.
+void MeasureIdle(const XApi& x, Display* display, int damageEvent, const CVokBmp& skin, int idleSeconds,
+                 Measurements& m)
+{
+    Scratch editorScratch;
+    Scratch referenceScratch;
+    pid_t editor = -1;
+    pid_t reference = -1;
+    const bool editorUp = MeasureStart(x, display, damageEvent, &skin, EditorPath(), editor, editorScratch).toolBarMs >= 0;
+    const bool referenceUp =
+        MeasureStart(x, display, damageEvent, nullptr, ReferencePath(), reference, referenceScratch).mapMs >= 0;
+    if (editorUp && referenceUp) {
+        const double before = CpuSeconds(editor);
+        std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+        m.idleShare = (CpuSeconds(editor) - before) / idleSeconds * 100.0;
+        m.editorMiB = ResidentMiB(editor);
+        m.referenceMiB = ResidentMiB(reference);
+    }
+    StopProgram(editor);
+    StopProgram(reference);
+}
+
 void BM_Startup(benchmark::State& state)
 {
     XApi x;
@@ -230,8 +330,8 @@ void BM_Startup(benchmark::State& state)
         state.SkipWithError("needs an X display with the damage extension (run under xvfb-run)");
         return;
     }
-    if (::access(EditorPath().c_str(), X_OK) != 0) {
-        state.SkipWithError("the editor binary was not found");
+    if (::access(EditorPath().c_str(), X_OK) != 0 || ::access(ReferencePath().c_str(), X_OK) != 0) {
+        state.SkipWithError("the editor or reference_window binary was not found");
         return;
     }
     CVokBmp skin;
@@ -249,33 +349,30 @@ void BM_Startup(benchmark::State& state)
     x.SetErrorHandler(&IgnoreErrors);
     const int runs = 20;
     const int idleSeconds = std::getenv("ZT5_IDLE_SECONDS") ? std::atoi(std::getenv("ZT5_IDLE_SECONDS")) : 10;
-    std::vector<double> times;
-    double idleShare = -1;
+    Measurements m;
     for (auto _ : state) {
-        for (int run = 0; run < runs; ++run) {
-            Scratch scratch;
-            pid_t editor = -1;
-            const double ms = MeasureStart(x, display, damageEvent, skin, editor, scratch);
-            if (ms >= 0) times.push_back(ms);
-            if (run == runs - 1 && ms >= 0 && idleSeconds > 0) {
-                const double before = CpuSeconds(editor);
-                std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
-                idleShare = (CpuSeconds(editor) - before) / idleSeconds * 100.0;
-            }
-            StopEditor(editor);
-        }
+        for (int run = 0; run < runs; ++run) MeasurePair(x, display, damageEvent, skin, run % 2 == 0, m);
+        if (idleSeconds > 0) MeasureIdle(x, display, damageEvent, skin, idleSeconds, m);
     }
     x.CloseDisplay(display);
-    if (times.empty()) {
+    if (m.toolBar.empty()) {
         state.SkipWithError("the editor never showed its tool bar");
         return;
     }
-    std::sort(times.begin(), times.end());
-    state.counters["starts"] = static_cast<double>(times.size());
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["worst_ms"] = times.back();
-    state.counters["best_ms"] = times.front();
-    if (idleShare >= 0) state.counters["idle_cpu_percent"] = idleShare;
+    std::sort(m.toolBar.begin(), m.toolBar.end());
+    state.counters["starts"] = static_cast<double>(m.toolBar.size());
+    state.counters["median_ms"] = Median(m.toolBar);
+    state.counters["worst_ms"] = m.toolBar.back();
+    state.counters["best_ms"] = m.toolBar.front();
+    state.counters["map_median_ms"] = Median(m.editorMap);
+    state.counters["reference_map_median_ms"] = Median(m.referenceMap);
+    if (!m.ratios.empty()) state.counters["start_ratio"] = Median(m.ratios);
+    if (m.idleShare >= 0) state.counters["idle_cpu_percent"] = m.idleShare;
+    if (m.editorMiB > 0 && m.referenceMiB > 0) {
+        state.counters["idle_rss_mib"] = m.editorMiB;
+        state.counters["reference_idle_rss_mib"] = m.referenceMiB;
+        state.counters["rss_ratio"] = m.editorMiB / m.referenceMiB;
+    }
 }
 
 BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond)->Iterations(1);
