@@ -122,6 +122,14 @@ void ImportCompressed(Session& session)
 
 }  // namespace
 
+// The compressed-audio decoder is a module the editor opens when first needed; opened here,
+// before the fuzzing starts, its coverage counters are registered with the fuzzer's.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    CQ4470QuickTimeFileIO::IsAvailable();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Session& session = GetSession();
