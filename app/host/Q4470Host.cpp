@@ -327,6 +327,11 @@ bool CQ4470Host::HasCompressedAudio() const
     return m_compressedAudio == kCompressedPresent;
 }
 
+bool CQ4470Host::HasCompressedAudioFor(const char* fileName) const
+{
+    return CQ4470ExternalSampleImporter::IsCompressedName(fileName) && HasCompressedAudio();
+}
+
 bool CQ4470Host::TakeDialogFlag()
 {
     {
@@ -511,7 +516,7 @@ int32_t CQ4470Host::OpenFileByKind(const std::string& path)
         SetModified(false);
         return kReplaced;
     }
-    CQ4470ExternalSampleImporter importer(HasCompressedAudio());
+    CQ4470ExternalSampleImporter importer(HasCompressedAudioFor(name.c_str()));
     if (importer.TypeOf(name.c_str()) == CQ4470ExternalSampleImporter::kUnknown) {
         if (FileExtensionIs(name.c_str(), "t5g") || FileExtensionIs(name.c_str(), "ztg")) {
             CQ4470GlobalDataIO io;

@@ -134,6 +134,9 @@ public:
     // only when a dialog, drop or file needs it, so that start-up does not load the decoder
     // module; SetCompressedAudio gives a fixed answer (none yet: false).
     bool HasCompressedAudio() const;
+    // The same for one file: asked only for a compressed name, so a WAVE dropped or handed over
+    // does not load the decoder module.
+    bool HasCompressedAudioFor(const char* fileName) const;
     void SetCompressedAudio(bool available) { m_compressedAudio = available ? kCompressedPresent : kCompressedAbsent; }
     void AskForCompressedAudioWhenNeeded() { m_compressedAudio = kCompressedAskWhenNeeded; }
 

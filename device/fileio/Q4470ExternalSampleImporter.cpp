@@ -18,8 +18,13 @@ int CQ4470ExternalSampleImporter::TypeOf(const char* fileName) const
     if (FileExtensionIs(fileName, "zts")) return kEarlierSampleFile;
     if (FileExtensionIs(fileName, "wav")) return kWave;
     if (FileExtensionIs(fileName, "aif") || FileExtensionIs(fileName, "aiff")) return kAiff;
-    if (m_compressedAudio && (FileExtensionIs(fileName, "mp3") || FileExtensionIs(fileName, "m4a"))) return kCompressed;
+    if (m_compressedAudio && IsCompressedName(fileName)) return kCompressed;
     return kUnknown;
+}
+
+bool CQ4470ExternalSampleImporter::IsCompressedName(const char* fileName)
+{
+    return FileExtensionIs(fileName, "mp3") || FileExtensionIs(fileName, "m4a");
 }
 
 int CQ4470ExternalSampleImporter::Open(CQ4470SampleData* sample, CVokWindow* parent)

@@ -26,6 +26,8 @@ public:
     const char* GetOpenTitle() override { return "Import"; }
 
     int TypeOf(const char* fileName) const;
+    // Whether the name is of a compressed kind (MP3 or M4A), decoder or not.
+    static bool IsCompressedName(const char* fileName);
     bool HasCompressedAudio() const { return m_compressedAudio; }
 
 private:

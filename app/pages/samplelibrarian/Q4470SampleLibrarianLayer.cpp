@@ -781,28 +781,30 @@ int CQ4470SampleLibrarianLayer::FindSampleBlock(const CVokDragData* data) const
 int CQ4470SampleLibrarianLayer::FindSampleFile(const CVokDragData* data) const
 {
     if (data == nullptr) return -1;
-    CQ4470Host* host = GetHost();
-    const CQ4470ExternalSampleImporter importer(host != nullptr && host->HasCompressedAudio());
     for (int i = 0; i < data->GetItemCount(); ++i) {
         const CVokDragItem* item = data->GetItem(i);
         if (item == nullptr || item->format != kFileListFormat || item->path[0] == '\0') continue;
-        if (importer.TypeOf(FileNameOfPath(item->path).c_str()) != CQ4470ExternalSampleImporter::kUnknown) return i;
+        if (IsImportableName(FileNameOfPath(item->path))) return i;
     }
     return -1;
+}
+
+bool CQ4470SampleLibrarianLayer::IsImportableName(const std::string& name) const
+{
+    CQ4470Host* host = GetHost();
+    const CQ4470ExternalSampleImporter importer(host != nullptr && host->HasCompressedAudioFor(name.c_str()));
+    return importer.TypeOf(name.c_str()) != CQ4470ExternalSampleImporter::kUnknown;
 }
 
 int CQ4470SampleLibrarianLayer::ClassifyDrop(CYmControl* control, const CVokDragData* data) const
 {
     if (BankOfButton(control) < 0 || data == nullptr) return kDropNothing;
     const uint32_t format = SampleFormat();
-    CQ4470Host* host = GetHost();
-    const CQ4470ExternalSampleImporter importer(host != nullptr && host->HasCompressedAudio());
     for (int i = 0; i < data->GetItemCount(); ++i) {
         const CVokDragItem* item = data->GetItem(i);
         if (item == nullptr) continue;
         if (format != 0 && item->format == format) return kDropSampleBlock;
-        if (item->format == kFileListFormat && item->path[0] != '\0' &&
-            importer.TypeOf(FileNameOfPath(item->path).c_str()) != CQ4470ExternalSampleImporter::kUnknown) {
+        if (item->format == kFileListFormat && item->path[0] != '\0' && IsImportableName(FileNameOfPath(item->path))) {
             return kDropSampleFile;
         }
     }
@@ -904,7 +906,7 @@ void CQ4470SampleLibrarianLayer::ImportDroppedFile(int32_t bank)
     m_importPending = false;
     if (host == nullptr || sample == nullptr) return;
     host->SetBusy(true);
-    CQ4470ExternalSampleImporter importer(host->HasCompressedAudio());
+    CQ4470ExternalSampleImporter importer(host->HasCompressedAudioFor(FileNameOfPath(path).c_str()));
     const int result = importer.OpenPath(sample, path.c_str());
     host->SetBusy(false);
     if (!CQ4470Host::CheckOpenResult(importer, result, host->GetMainWindow())) return;

@@ -165,6 +165,8 @@ private:
     int FindSampleBlock(const CVokDragData* data) const;
     // The index of the first file item with a sample-import type, or -1.
     int FindSampleFile(const CVokDragData* data) const;
+    // Whether a file of that name can be imported (the decoder module asked only for MP3 and M4A).
+    bool IsImportableName(const std::string& name) const;
     // Clipboard and drop commands that rewrite a bank do nothing while a transfer or file
     // operation runs.
     bool MayRewriteBank() const;

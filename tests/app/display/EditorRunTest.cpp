@@ -297,33 +297,44 @@ TEST_F(EditorRun, OpensTheDecoderModuleWhenAFileFirstNeedsIt)
     if (!std::filesystem::exists(BuildFolder() + "/lib/zt5_compressed_audio.so")) GTEST_SKIP() << "built without the decoder module";
     const std::string mp3 = WriteMp3(home.File("tune.mp3"));
     ASSERT_FALSE(mp3.empty()) << "no MP3 encoder";
+    const std::string wave = WriteWave(home.File("take.wav"));
     EditorProcess first(home, home.File("nosocket"), {});
     ASSERT_FALSE(WaitForWindow("^Untitled - ZT5\\+ Editor$").empty());
     EXPECT_FALSE(MapsDecoder(first.Pid())) << MappedFiles(first.Pid());
 
+    // A WAVE file needs no decoder.
+    EditorProcess wavePass(home, home.File("nosocket"), {wave});
+    EXPECT_EQ(wavePass.Wait(), 0);
+    ASSERT_FALSE(WaitForWindow("^Untitled \\* - ZT5\\+ Editor$").empty()) << "the WAVE file was not imported";
+    EXPECT_FALSE(MapsDecoder(first.Pid())) << MappedFiles(first.Pid());
+
+    // The MP3 brings the decoder in (the document is modified already, so the map tells).
     EditorProcess second(home, home.File("nosocket"), {mp3});
     EXPECT_EQ(second.Wait(), 0);
-    ASSERT_FALSE(WaitForWindow("^Untitled \\* - ZT5\\+ Editor$").empty()) << "the MP3 was not imported";
-    EXPECT_TRUE(MapsDecoder(first.Pid()));
+    bool mapped = false;
+    for (int i = 0; i < 100 && !mapped; ++i) {
+        mapped = MapsDecoder(first.Pid());
+        if (!mapped) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(mapped);
 }
 
-// The editor copied to a tree of its own without lib/: MP3 is passed over without a word, WAVE
-// imports as ever.
+// The editor copied to a tree of its own without lib/: it starts without a word and imports WAVE
+// as ever. (An MP3 handed over then is a kind no front end takes: the host tests cover its
+// message.)
 TEST_F(EditorRun, WithoutTheDecoderModuleStartsAndImportsWave)
 {
     const std::filesystem::path tree = home.Path() / "tree";
     std::filesystem::create_directories(tree / "app");
     const std::string copy = (tree / "app" / "zt5-editor").string();
     std::filesystem::copy_file(EditorPath(), copy);
-    const std::string mp3 = WriteMp3(home.File("tune.mp3"));
     const std::string wave = WriteWave(home.File("take.wav"));
 
-    EditorProcess first(home, home.File("nosocket"), {mp3.empty() ? home.File("none.mp3") : mp3}, "", copy);
+    EditorProcess first(home, home.File("nosocket"), {}, "", copy);
     const std::string window = WaitForWindow("^Untitled - ZT5\\+ Editor$");
     ASSERT_FALSE(window.empty());
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(WindowCount(first.Pid()), 1u) << "a message came up";
-    EXPECT_EQ(Windows("^Untitled - ZT5\\+ Editor$").size(), 1u) << "the MP3 changed the document";
 
     EditorProcess second(home, home.File("nosocket"), {wave}, "", copy);
     EXPECT_EQ(second.Wait(), 0);
