@@ -11,6 +11,12 @@
 // 10): the editor's CPU time over that time as a share of one core, and the resident memory of
 // both (VmRSS, in MiB) and its ratio (rss_ratio).
 //
+// Two displays are measured. On a warm one (BM_Startup/0), as on a desktop where GTK programs
+// have run before, GTK finds the GL visuals it probed once on the root window ("GDK_VISUALS")
+// and loads no GL driver. On a cold one (BM_Startup/1), as on an X server that has just started
+// or reset, that property is removed before every start, so each program probes GL (loading
+// Mesa and LLVM) as the first GTK program on a display does.
+//
 // Needs an X display (xvfb-run) and the editor binary next to this program's build folder
 // (ZT5_EDITOR overrides). X11 and the damage extension are loaded at run time.
 
@@ -61,6 +67,8 @@ struct XApi {
     int (*DestroyImage)(XImage*) = nullptr;
     int (*SetErrorHandler)(int (*)(Display*, XErrorEvent*)) = nullptr;
     Bool (*QueryExtension)(Display*, int*, int*) = nullptr;
+    Atom (*InternAtom)(Display*, const char*, Bool) = nullptr;
+    int (*DeleteProperty)(Display*, Window, Atom) = nullptr;
     Damage (*Create)(Display*, Drawable, int) = nullptr;
     void (*Subtract)(Display*, Damage, XserverRegion, XserverRegion) = nullptr;
 
@@ -74,6 +82,7 @@ struct XApi {
                Find(x11, "XNextEvent", NextEvent) && Find(x11, "XFlush", Flush) && Find(x11, "XSync", Sync) &&
                Find(x11, "XConnectionNumber", ConnectionNumber) && Find(x11, "XGetImage", GetImage) &&
                Find(x11, "XDestroyImage", DestroyImage) && Find(x11, "XSetErrorHandler", SetErrorHandler) &&
+               Find(x11, "XInternAtom", InternAtom) && Find(x11, "XDeleteProperty", DeleteProperty) &&
                Find(damage, "XDamageQueryExtension", QueryExtension) && Find(damage, "XDamageCreate", Create) &&
                Find(damage, "XDamageSubtract", Subtract);
     }
@@ -189,6 +198,13 @@ struct StartTimes {
     double toolBarMs = -1;  // exec to the first frame with the tool bar (the editor only)
 };
 
+// On a cold display, the GL visuals GTK keeps on the root window are forgotten before a start.
+void ForgetGlVisuals(const XApi& x, Display* display)
+{
+    x.DeleteProperty(display, DefaultRootWindow(display), x.InternAtom(display, "GDK_VISUALS", False));
+    x.Sync(display, False);
+}
+
 void DropPendingEvents(const XApi& x, Display* display)
 {
     x.Sync(display, True);
@@ -201,9 +217,10 @@ void DropPendingEvents(const XApi& x, Display* display)
 // One start of the program. With a skin, it waits for the frame that shows the tool bar; without
 // one, for the first map.
 StartTimes MeasureStart(const XApi& x, Display* display, int damageEvent, const CVokBmp* skin,
-                        const std::string& program, pid_t& pid, const Scratch& scratch)
+                        const std::string& program, pid_t& pid, const Scratch& scratch, bool cold)
 {
     StartTimes times;
+    if (cold) ForgetGlVisuals(x, display);
     const Window root = DefaultRootWindow(display);
     x.SelectInput(display, root, SubstructureNotifyMask);
     DropPendingEvents(x, display);
@@ -282,7 +299,7 @@ struct Measurements {
     double referenceMiB = -1;
 };
 
-void MeasurePair(const XApi& x, Display* display, int damageEvent, const CVokBmp& skin, bool editorFirst,
+void MeasurePair(const XApi& x, Display* display, int damageEvent, const CVokBmp& skin, bool editorFirst, bool cold,
                  Measurements& m)
 {
     StartTimes editor;
@@ -292,7 +309,7 @@ void MeasurePair(const XApi& x, Display* display, int damageEvent, const CVokBmp
         Scratch scratch;
         pid_t pid = -1;
         (isEditor ? editor : reference) = MeasureStart(x, display, damageEvent, isEditor ? &skin : nullptr,
-                                                       isEditor ? EditorPath() : ReferencePath(), pid, scratch);
+                                                       isEditor ? EditorPath() : ReferencePath(), pid, scratch, cold);
         StopProgram(pid);
     }
     if (editor.toolBarMs >= 0) m.toolBar.push_back(editor.toolBarMs);
@@ -302,16 +319,17 @@ void MeasurePair(const XApi& x, Display* display, int damageEvent, const CVokBmp
 }
 
 // Both programs started once more and left alone for the idle time.
-void MeasureIdle(const XApi& x, Display* display, int damageEvent, const CVokBmp& skin, int idleSeconds,
+void MeasureIdle(const XApi& x, Display* display, int damageEvent, const CVokBmp& skin, int idleSeconds, bool cold,
                  Measurements& m)
 {
     Scratch editorScratch;
     Scratch referenceScratch;
     pid_t editor = -1;
     pid_t reference = -1;
-    const bool editorUp = MeasureStart(x, display, damageEvent, &skin, EditorPath(), editor, editorScratch).toolBarMs >= 0;
+    const bool editorUp =
+        MeasureStart(x, display, damageEvent, &skin, EditorPath(), editor, editorScratch, cold).toolBarMs >= 0;
     const bool referenceUp =
-        MeasureStart(x, display, damageEvent, nullptr, ReferencePath(), reference, referenceScratch).mapMs >= 0;
+        MeasureStart(x, display, damageEvent, nullptr, ReferencePath(), reference, referenceScratch, cold).mapMs >= 0;
     if (editorUp && referenceUp) {
         const double before = CpuSeconds(editor);
         std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
@@ -349,10 +367,18 @@ void BM_Startup(benchmark::State& state)
     x.SetErrorHandler(&IgnoreErrors);
     const int runs = 20;
     const int idleSeconds = std::getenv("ZT5_IDLE_SECONDS") ? std::atoi(std::getenv("ZT5_IDLE_SECONDS")) : 10;
+    const bool cold = state.range(0) != 0;
+    if (!cold) {
+        // One unmeasured start leaves the GL visuals on the root window, as a desktop has them.
+        Scratch scratch;
+        pid_t pid = -1;
+        MeasureStart(x, display, damageEvent, nullptr, ReferencePath(), pid, scratch, false);
+        StopProgram(pid);
+    }
     Measurements m;
     for (auto _ : state) {
-        for (int run = 0; run < runs; ++run) MeasurePair(x, display, damageEvent, skin, run % 2 == 0, m);
-        if (idleSeconds > 0) MeasureIdle(x, display, damageEvent, skin, idleSeconds, m);
+        for (int run = 0; run < runs; ++run) MeasurePair(x, display, damageEvent, skin, run % 2 == 0, cold, m);
+        if (idleSeconds > 0) MeasureIdle(x, display, damageEvent, skin, idleSeconds, cold, m);
     }
     x.CloseDisplay(display);
     if (m.toolBar.empty()) {
@@ -375,6 +401,6 @@ void BM_Startup(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Startup)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
