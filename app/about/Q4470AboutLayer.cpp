@@ -36,9 +36,13 @@ StaticTextDescriptor Text(int y, int width, int maximumLength)
     return record;
 }
 
-void Fill(CYmControlLayer& layer, const char* name, int alignment, const char* text)
+// The two texts' ids, in creation order.
+constexpr int kVersionId = 0;
+constexpr int kNoticeId = 1;
+
+void Fill(CYmControlLayer& layer, int id, int alignment, const char* text)
 {
-    auto* control = dynamic_cast<CYmControlStaticText*>(layer.GetControlByName(name));
+    auto* control = dynamic_cast<CYmControlStaticText*>(layer.GetControl(id));
     if (control == nullptr) return;
     control->SetHorizontalAlignment(alignment, 0);
     control->SetDirty(true);
@@ -55,7 +59,7 @@ bool CQ4470AboutLayer::OnCreate()
     const ControlBinding bindings[2] = {MakeControlBinding("VersionInfo", -1, -1, -1, -1),
                                         MakeControlBinding("CopyrightInfo", -1, -1, -1, -1)};
     AddStaticTexts(records, bindings, 2, &ControlIdCounter(), nullptr);
-    Fill(*this, "VersionInfo", CYmControlStaticText::kRight, kVersion);
-    Fill(*this, "CopyrightInfo", CYmControlStaticText::kCentre, kNotice);
+    Fill(*this, kVersionId, CYmControlStaticText::kRight, kVersion);
+    Fill(*this, kNoticeId, CYmControlStaticText::kCentre, kNotice);
     return true;
 }

@@ -62,6 +62,32 @@ bool CQ4470LayerBase::CanDestroy()
     return Close();
 }
 
+bool CQ4470LayerBase::AddControl(CYmControl* control, bool redraw)
+{
+    const bool added = CYmControlLayer::AddControl(control, redraw);
+    // The lists take every control with a widget, whatever the platform layer answers.
+    m_pageControls.Keep(control);
+    return added;
+}
+
+bool CQ4470LayerBase::RemoveControl(CYmControl* control, bool redraw)
+{
+    if (control != nullptr) m_pageControls.Forget(control->GetWidget());
+    return CYmControlLayer::RemoveControl(control, redraw);
+}
+
+bool CQ4470LayerBase::RemoveControl(CVokLayerControl* control)
+{
+    m_pageControls.Forget(control);
+    return CYmControlLayer::RemoveControl(control);
+}
+
+void CQ4470LayerBase::RemoveAllControls()
+{
+    m_pageControls.Clear();
+    CYmControlLayer::RemoveAllControls();
+}
+
 #define ZT5_Q4470_FACTORY(Name, Control, Record, Kind)                                                            \
     bool CQ4470LayerBase::Name(const Record* records, const ControlBinding* bindings, int count, int32_t* nextId, \
                                CVokBmp* background)                                                              \

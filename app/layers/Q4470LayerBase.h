@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/layers/PageControls.h"
 #include "controls/button/YmControlButton.h"
 #include "controls/factory/YmControlLayer.h"
 #include "controls/text/YmControlStaticText.h"
@@ -23,6 +24,9 @@ class CVokBmp;
 // taking the layer out of view; the page creation looks up the background, builds the
 // controls (in OnCreate), registers the page with the host and marks it for redraw; the page
 // close takes the page off the host's list, so no notification reaches it once it goes.
+//
+// Every editor control the page adds is kept by its id (CQ4470PageControls): a page reaches the
+// controls of its table by id and finds the control that reports through its widget's id.
 class CQ4470LayerBase : public CYmControlLayer {
 public:
     CQ4470LayerBase();
@@ -40,6 +44,12 @@ public:
     void OnYmRemoveLayer(bool recompose) override;
     // The shared page close: off the host's list, closed, controls deleted.
     bool CanDestroy() override;
+
+    // The layer's control lists, with the page's controls by id following them.
+    bool AddControl(CYmControl* control, bool redraw) override;
+    bool RemoveControl(CYmControl* control, bool redraw) override;
+    bool RemoveControl(CVokLayerControl* control) override;
+    void RemoveAllControls() override;
 
     // The factories of the application's control variants, made like the framework's: one
     // control per record, ids continuing the page's counter, a null background giving the
@@ -71,7 +81,17 @@ protected:
     // Leaves the host's list (also when the layer is deleted without a close).
     void LeaveHost();
 
+    const CQ4470PageControls& PageControls() const { return m_pageControls; }
+    // The page's control of that id, or null.
+    CYmControl* PageControl(int32_t id) const { return m_pageControls.At(id); }
+    // The page's control whose widget reports, or null.
+    CYmControl* ReportingControl(const CVokControl* widget) const { return m_pageControls.OfWidget(widget); }
+    // The id of a control of the page, or -1.
+    int32_t PageControlId(const CVokControl* widget) const { return m_pageControls.IdOf(widget); }
+    int32_t PageControlId(const CYmControl* control) const { return m_pageControls.IdOf(control); }
+
 private:
+    CQ4470PageControls m_pageControls;
     int32_t m_dataSetId = -1;
     CQ4470HostListener* m_listener = nullptr;
 };

@@ -8,6 +8,7 @@
 
 namespace {
 
+// A button of the tool bar; its index in the table is its id.
 struct ToolBarButton {
     const char* name;
     const char* bitmap;
@@ -16,19 +17,24 @@ struct ToolBarButton {
     int states;
     int32_t kind;
     int32_t value;
+    void (CQ4470Host::*command)();  // a command button's host command
 };
 
 constexpr ToolBarButton kButtons[] = {
-    {"BtnOpen", "ButtonAllOpen", 10, 7, 1, CQ4470SystemLayer::kCommandKind, ControlBinding::kNone},
-    {"BtnSave", "ButtonAllSave", 125, 7, 1, CQ4470SystemLayer::kCommandKind, ControlBinding::kNone},
-    {"BtnReceive", "ButtonAllReceive", 260, 7, 1, CQ4470SystemLayer::kCommandKind, ControlBinding::kNone},
-    {"BtnTransmit", "ButtonAllTransmit", 375, 7, 1, CQ4470SystemLayer::kCommandKind, ControlBinding::kNone},
-    {"PageSampleLib", "ButtonTabModeSampleLibrarian", 8, 42, 2, CQ4470SystemLayer::kTabKind, 0},
-    {"PageProgMemory", "ButtonTabModeProgramMemory", 167, 42, 2, CQ4470SystemLayer::kTabKind, 1},
-    {"PageGlobal", "ButtonTabModeGlobal", 326, 42, 2, CQ4470SystemLayer::kTabKind, 2},
+    {"BtnOpen", "ButtonAllOpen", 10, 7, 1, CQ4470SystemLayer::kCommandKind, ControlBinding::kNone, &CQ4470Host::CmdOpen},
+    {"BtnSave", "ButtonAllSave", 125, 7, 1, CQ4470SystemLayer::kCommandKind, ControlBinding::kNone,
+     &CQ4470Host::CmdSaveAs},
+    {"BtnReceive", "ButtonAllReceive", 260, 7, 1, CQ4470SystemLayer::kCommandKind, ControlBinding::kNone,
+     &CQ4470Host::CmdReceiveAll},
+    {"BtnTransmit", "ButtonAllTransmit", 375, 7, 1, CQ4470SystemLayer::kCommandKind, ControlBinding::kNone,
+     &CQ4470Host::CmdTransmitAll},
+    {"PageSampleLib", "ButtonTabModeSampleLibrarian", 8, 42, 2, CQ4470SystemLayer::kTabKind, 0, nullptr},
+    {"PageProgMemory", "ButtonTabModeProgramMemory", 167, 42, 2, CQ4470SystemLayer::kTabKind, 1, nullptr},
+    {"PageGlobal", "ButtonTabModeGlobal", 326, 42, 2, CQ4470SystemLayer::kTabKind, 2, nullptr},
 };
 
-constexpr const char* kTabs[] = {"PageSampleLib", "PageProgMemory", "PageGlobal"};
+// The tab of page 0 is the first tab; the others follow in page order.
+constexpr int kFirstTabId = 4;
 
 }  // namespace
 
@@ -72,7 +78,7 @@ void CQ4470SystemLayer::UpdateTabs()
     const int32_t page = host->GetPage();
     if (static_cast<uint32_t>(page) > CQ4470Host::kGlobalPage) return;
     for (int32_t tab = 0; tab <= CQ4470Host::kGlobalPage; ++tab) {
-        if (CYmControl* control = GetControlByName(kTabs[tab])) control->SetValue(tab == page ? 1 : 0, true);
+        if (CYmControl* control = PageControl(kFirstTabId + tab)) control->SetValue(tab == page ? 1 : 0, true);
     }
 }
 
@@ -86,15 +92,9 @@ void CQ4470SystemLayer::OnButtonClicked(CYmControl* button)
         UpdateTabs();  // a vetoed change puts the highlight back
         return;
     }
-    const char* name = button->GetName();
-    if (std::strcmp(name, "BtnOpen") == 0) {
-        host->CmdOpen();
-    } else if (std::strcmp(name, "BtnSave") == 0) {
-        host->CmdSaveAs();
-    } else if (std::strcmp(name, "BtnReceive") == 0) {
-        host->CmdReceiveAll();
-    } else if (std::strcmp(name, "BtnTransmit") == 0) {
-        host->CmdTransmitAll();
+    const int id = PageControlId(button);
+    if (id >= 0 && id < static_cast<int>(std::size(kButtons)) && kButtons[id].command != nullptr) {
+        (host->*kButtons[id].command)();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 // The controls of the three Ext Ctrl parameter layers as tables, in creation order (a control's
 // index in its table is its id on the layer). Parameter controls are bound with kind 1; group -2
@@ -144,7 +145,19 @@ inline constexpr std::array<ParamControlSpec, 35> kXyPadControls = detail::MakeX
 // The binding record of a table entry.
 ControlBinding BindingOf(const ParamControlSpec& spec);
 
-// The entry of that name in the table, or null.
-const ParamControlSpec* FindParamControl(std::span<const ParamControlSpec> table, const char* name);
+// The id (index) of the entry of that name in the table, or -1.
+constexpr int ParamControlId(std::span<const ParamControlSpec> table, std::string_view name)
+{
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (name == table[i].name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Every layer's title comes first.
+inline constexpr int kTitleId = 0;
+static_assert(ParamControlId(kSliderControls, "C.Controller") == kTitleId);
+static_assert(ParamControlId(kSwitchControls, "C.Controller") == kTitleId);
+static_assert(ParamControlId(kXyPadControls, "C.Controller") == kTitleId);
 
 }  // namespace extctrl

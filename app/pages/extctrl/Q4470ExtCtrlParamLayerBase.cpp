@@ -101,7 +101,7 @@ void CQ4470ExtCtrlParamLayerBase::UpdateFromData()
 
 void CQ4470ExtCtrlParamLayerBase::OnValueChange(CVokControl* widget, int value)
 {
-    CYmControl* control = ControlOfWidget(widget);
+    CYmControl* control = ReportingControl(widget);
     if (control != nullptr && IsBoundParameter(control->GetBinding())) SetParam(control, value);
     CQ4470LayerBase::OnValueChange(widget, value);
 }
@@ -120,7 +120,7 @@ void CQ4470ExtCtrlParamLayerBase::SetParam(CYmControl* control, int value)
 
 void CQ4470ExtCtrlParamLayerBase::SetControllerName()
 {
-    CYmControl* title = GetControlByName("C.Controller");
+    CYmControl* title = PageControl(extctrl::kTitleId);
     CQ4470Host* host = GetHost();
     if (title == nullptr || host == nullptr) return;
     extctrl::ShowText(title, extctrl::ListEntry("ExtControllerName", host->GetExtCtrl()));

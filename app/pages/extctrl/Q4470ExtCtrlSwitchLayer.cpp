@@ -6,16 +6,28 @@
 #include "framework/YmAccessors.h"
 
 #include <array>
-#include <cstring>
+#include <string_view>
 
 namespace {
 
-constexpr const char* kAssignType = "P.AssignType";
+constexpr int IdOf(std::string_view name)
+{
+    return extctrl::ParamControlId(extctrl::kSwitchControls, name);
+}
+
+constexpr int kAssignTypeId = IdOf("P.AssignType");
+constexpr int kNoteCaptionId = IdOf("C.NoteNumber");
+constexpr int kNoteNumberId = IdOf("P.NoteNumber");
+constexpr int kCcCaptionId = IdOf("C.CcNumber");
+constexpr int kCcNumberId = IdOf("P.CcNumber");
+constexpr int kMinCaptionId = IdOf("C.MinValue");
+constexpr int kMaxCaptionId = IdOf("C.MaxValue");
 
 // The rows a real-time message hides.
-constexpr std::array<const char*, 12> kMessageRows{"P.MidiCh",   "C.MidiCh",   "P.SwType",     "C.SwType",
-                                                   "P.MinValue", "C.MinValue", "P.MaxValue",   "C.MaxValue",
-                                                   "P.NoteNumber", "C.NoteNumber", "P.CcNumber", "C.CcNumber"};
+constexpr std::array<int, 12> kMessageRows{IdOf("P.MidiCh"),   IdOf("C.MidiCh"),   IdOf("P.SwType"),
+                                           IdOf("C.SwType"),   IdOf("P.MinValue"), kMinCaptionId,
+                                           IdOf("P.MaxValue"), kMaxCaptionId,      kNoteNumberId,
+                                           kNoteCaptionId,     kCcNumberId,        kCcCaptionId};
 
 }  // namespace
 
@@ -52,7 +64,7 @@ void CQ4470ExtCtrlSwitchLayer::UpdateFromData()
     const bool enabled = ReadParameter(group, extctrl::kItemEnable) != 0;
     for (CYmControl* control : GetYmControls()) {
         const ControlBinding& binding = control->GetBinding();
-        if (control->HasName(kAssignType)) {
+        if (PageControlId(control) == kAssignTypeId) {
             extctrl::ShowValue(control, realTime != 0 ? realTime + 1 : assign);
             extctrl::ShowEnabled(control, enabled);
         } else if (IsBoundParameter(binding)) {
@@ -62,21 +74,20 @@ void CQ4470ExtCtrlSwitchLayer::UpdateFromData()
         }
     }
     const bool message = realTime != 0;
-    for (const char* name : kMessageRows) extctrl::ShowVisible(GetControlByName(name), !message);
+    for (const int id : kMessageRows) extctrl::ShowVisible(PageControl(id), !message);
     if (message) return;
     const bool note = assign == 0;
-    extctrl::ShowVisible(GetControlByName("C.NoteNumber"), note);
-    extctrl::ShowVisible(GetControlByName("P.NoteNumber"), note);
-    extctrl::ShowVisible(GetControlByName("C.CcNumber"), !note);
-    extctrl::ShowVisible(GetControlByName("P.CcNumber"), !note);
-    extctrl::ShowText(GetControlByName("C.MinValue"), note ? "Off Velocity" : "Off Value");
-    extctrl::ShowText(GetControlByName("C.MaxValue"), note ? "On Velocity" : "On Value");
+    extctrl::ShowVisible(PageControl(kNoteCaptionId), note);
+    extctrl::ShowVisible(PageControl(kNoteNumberId), note);
+    extctrl::ShowVisible(PageControl(kCcCaptionId), !note);
+    extctrl::ShowVisible(PageControl(kCcNumberId), !note);
+    extctrl::ShowText(PageControl(kMinCaptionId), note ? "Off Velocity" : "Off Value");
+    extctrl::ShowText(PageControl(kMaxCaptionId), note ? "On Velocity" : "On Value");
 }
 
 void CQ4470ExtCtrlSwitchLayer::OnValueChange(CVokControl* widget, int value)
 {
-    CYmControl* control = ControlOfWidget(widget);
-    if (control != nullptr && control->HasName(kAssignType)) SetAssignType(value);
+    if (PageControlId(widget) == kAssignTypeId) SetAssignType(value);
     CQ4470ExtCtrlParamLayerBase::OnValueChange(widget, value);
 }
 

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -43,6 +44,12 @@ constexpr std::array<ButtonSpec, CQ4470GlobalExtCtrlLayer::kButtonCount> kButton
     {"A.FxDepth", 14, 55, 116, false},  {"A.Slider", 15, 55, 189, false},  {"A.HoldSw", 12, 55, 243, false},
     {"A.PadXY", 16, 262, 163, true},    {"A.PadTouch", 13, 262, 182, true},
 }};
+
+// The ids of the two pad buttons, whose captions are fixed.
+constexpr int kPadAssignId = 15;
+constexpr int kPadTouchId = 16;
+static_assert(std::string_view(kButtons[kPadAssignId].name) == "A.PadXY");
+static_assert(std::string_view(kButtons[kPadTouchId].name) == "A.PadTouch");
 
 uint32_t ClipboardFormat()
 {
@@ -85,8 +92,8 @@ bool CQ4470GlobalExtCtrlLayer::OnCreate()
                                                spec.controller, kBindController, !spec.pad);
     }
     if (!AddQ4470TextButtons(buttons.data(), buttonBindings.data(), kButtonCount, &nextId, nullptr)) return false;
-    if (CYmControl* pad = GetControlByName("A.PadXY")) pad->GetWidget()->SetText("Pad Assign", true);
-    if (CYmControl* touch = GetControlByName("A.PadTouch")) touch->GetWidget()->SetText("Pad Touch", true);
+    if (CYmControl* pad = PageControl(kPadAssignId)) pad->GetWidget()->SetText("Pad Assign", true);
+    if (CYmControl* touch = PageControl(kPadTouchId)) touch->GetWidget()->SetText("Pad Touch", true);
 
     Q4470PopupParameterDescriptor popup{};
     popup.x = popup.backgroundX = 146;
@@ -162,8 +169,8 @@ void CQ4470GlobalExtCtrlLayer::RefreshPadPattern()
     CQ4470GlobalData* data = GlobalData();
     if (data == nullptr) return;
     const int32_t pattern = data->GetParameter(MakeParameterAddress(extctrl::kPadPatternRow, ControlBinding::kNone));
-    for (const char* name : {"P.PadPattern", "B.PadPattern"}) {
-        if (CYmControl* control = GetControlByName(name)) extctrl::ShowValue(control, pattern);
+    for (const int id : {kPadPatternPopupId, kPadPatternPictureId}) {
+        if (CYmControl* control = PageControl(id)) extctrl::ShowValue(control, pattern);
     }
 }
 
@@ -171,7 +178,7 @@ void CQ4470GlobalExtCtrlLayer::RefreshPadPattern()
 
 void CQ4470GlobalExtCtrlLayer::OnValueChange(CVokControl* widget, int value)
 {
-    CYmControl* control = ControlOfWidget(widget);
+    CYmControl* control = ReportingControl(widget);
     if (control != nullptr && control->GetBinding().kind == kBindPadPattern) {
         SetPadPattern(value);
         return;
@@ -184,7 +191,7 @@ void CQ4470GlobalExtCtrlLayer::OnButtonClicked(CYmControl* control)
     if (control == nullptr) return;
     const ControlBinding& binding = control->GetBinding();
     if (binding.kind != kBindController) return;
-    const int id = IndexOfWidget(control->GetWidget());
+    const int id = PageControlId(control->GetWidget());
     if (IsDragging(id)) {
         // The release that ended a drag from this button.
         m_dragging.reset(static_cast<size_t>(id));
@@ -197,7 +204,7 @@ bool CQ4470GlobalExtCtrlLayer::OnMouseLDown(CVokControl* widget, int x, int y, u
 {
     // A drag whose release never reached its button leaves the mark; the next press ends it, so
     // that press's click selects.
-    const int id = IndexOfWidget(widget);
+    const int id = PageControlId(widget);
     if (id >= 0 && id < kButtonCount) m_dragging.reset(static_cast<size_t>(id));
     return CQ4470LayerBase::OnMouseLDown(widget, x, y, modifiers);
 }
@@ -312,7 +319,7 @@ bool CQ4470GlobalExtCtrlLayer::OnControlDragStart(CYmControl* control, int x, in
 
 void CQ4470GlobalExtCtrlLayer::BeginControllerDrag(CYmControl* control, int32_t index, int x, int y)
 {
-    const int id = IndexOfWidget(control->GetWidget());
+    const int id = PageControlId(control->GetWidget());
     if (id >= 0 && id < kButtonCount) m_dragging.set(static_cast<size_t>(id));
     CQ4470GlobalData* data = GlobalData();
     const uint32_t format = ClipboardFormat();
@@ -355,7 +362,7 @@ int32_t CQ4470GlobalExtCtrlLayer::DraggedType(const CVokDragData* data)
 
 CYmControl* CQ4470GlobalExtCtrlLayer::ControllerButtonOf(CVokControl* widget) const
 {
-    CYmControl* control = ControlOfWidget(widget);
+    CYmControl* control = ReportingControl(widget);
     return control != nullptr && control->GetBinding().kind == kBindController ? control : nullptr;
 }
 

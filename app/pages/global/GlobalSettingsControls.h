@@ -146,5 +146,7 @@ inline constexpr std::array<CheckSpec, 4> kChecks{{
 }};
 
 inline constexpr int kControlCount = 16 + 1 + 7 + 8 + 10 + 4;
+// The scroll text's id: it follows the captions.
+inline constexpr int kScrollTextId = static_cast<int>(kCaptions.size());
 
 }  // namespace globalsettings

@@ -175,7 +175,7 @@ void CQ4470GlobalGlobalLayer::UpdateFromData()
 void CQ4470GlobalGlobalLayer::UpdateScrollText(bool forced)
 {
     CQ4470GlobalData* global = GetGlobalData();
-    auto* field = dynamic_cast<CQ4470EditText*>(GetControlByName(kScrollTextField));
+    auto* field = dynamic_cast<CQ4470EditText*>(PageControl(kScrollTextId));
     if (global == nullptr || field == nullptr) return;
     char shown[kTextBuffer + 1] = {};
     field->GetText(shown, kTextBuffer);
@@ -199,7 +199,7 @@ void CQ4470GlobalGlobalLayer::SetParam(CYmControl* control, int value)
 
 void CQ4470GlobalGlobalLayer::OnValueChange(CVokControl* widget, int value)
 {
-    CYmControl* control = ControlOfWidget(widget);
+    CYmControl* control = ReportingControl(widget);
     if (control != nullptr && control->GetBinding().kind == kBindParameter && control->GetBinding().bound) {
         SetParam(control, value);
     }
@@ -208,8 +208,7 @@ void CQ4470GlobalGlobalLayer::OnValueChange(CVokControl* widget, int value)
 
 void CQ4470GlobalGlobalLayer::OnTextEnter(CVokControl* widget, const char* text)
 {
-    CYmControl* control = ControlOfWidget(widget);
-    if (control == nullptr || text == nullptr || std::string_view(control->GetName()) != kScrollTextField) return;
+    if (text == nullptr || PageControlId(widget) != kScrollTextId) return;
     CQ4470GlobalData* global = GetGlobalData();
     if (global == nullptr) return;
     global->SetScrollText(text);
@@ -219,9 +218,8 @@ void CQ4470GlobalGlobalLayer::OnTextEnter(CVokControl* widget, const char* text)
 
 bool CQ4470GlobalGlobalLayer::OnMouseLDown(CVokControl* widget, int x, int y, uint32_t modifiers)
 {
-    CYmControl* control = ControlOfWidget(widget);
-    if (control != nullptr && std::string_view(control->GetName()) == kScrollTextField) {
-        auto* field = dynamic_cast<CQ4470EditText*>(control);
+    if (PageControlId(widget) == kScrollTextId) {
+        auto* field = dynamic_cast<CQ4470EditText*>(PageControl(kScrollTextId));
         if (field != nullptr && !field->IsEditingText()) {
             field->BeginEdit(field->GetText());
             field->SelectAll();

@@ -50,6 +50,25 @@ constexpr std::array<ButtonSpec, 2> kTabs{{
     {kExtCtrlTab, 18, 37, "ButtonTabGlobalExtCtrl", 2, kBindTab, 1},
 }};
 
+// The ids of the controls, in creation order: the commands, then the tabs.
+constexpr int kLoadButtonId = 0;
+constexpr int kSaveButtonId = 1;
+constexpr int kReceiveButtonId = 2;
+constexpr int kTransmitButtonId = 3;
+constexpr int kGlobalTabId = static_cast<int>(kCommands.size());
+constexpr int kExtCtrlTabId = kGlobalTabId + 1;
+constexpr int kControlCount = kExtCtrlTabId + 1;
+
+using Page = CQ4470GlobalLayer;
+
+// What a click on each command button runs.
+constexpr CQ4470ClickHandlers<Page, kControlCount> kClickHandlers{
+    {kLoadButtonId, &Page::LoadGlobalData},
+    {kSaveButtonId, &Page::SaveGlobalData},
+    {kReceiveButtonId, &Page::ReceiveGlobalData},
+    {kTransmitButtonId, &Page::TransmitGlobalData},
+};
+
 template <size_t N>
 bool AddBatch(CQ4470LayerBase& layer, const std::array<ButtonSpec, N>& specs, int32_t& nextId)
 {
@@ -99,8 +118,8 @@ void CQ4470GlobalLayer::RefreshTabs()
     if (host == nullptr) return;
     const int32_t subPage = host->GetGlobalSubPage();
     if (subPage != 0 && subPage != 1) return;
-    if (CYmControl* tab = GetControlByName(kGlobalTab)) tab->SetValue(subPage == 0 ? 1 : 0, true);
-    if (CYmControl* tab = GetControlByName(kExtCtrlTab)) tab->SetValue(subPage == 1 ? 1 : 0, true);
+    if (CYmControl* tab = PageControl(kGlobalTabId)) tab->SetValue(subPage == 0 ? 1 : 0, true);
+    if (CYmControl* tab = PageControl(kExtCtrlTabId)) tab->SetValue(subPage == 1 ? 1 : 0, true);
 }
 
 void CQ4470GlobalLayer::OnButtonClicked(CYmControl* control)
@@ -113,11 +132,7 @@ void CQ4470GlobalLayer::OnButtonClicked(CYmControl* control)
         RefreshTabs();
         return;
     }
-    const std::string_view name = control->GetName();
-    if (name == kLoadButton) LoadGlobalData();
-    else if (name == kSaveButton) SaveGlobalData();
-    else if (name == kReceiveButton) ReceiveGlobalData();
-    else if (name == kTransmitButton) TransmitGlobalData();
+    kClickHandlers.Run(*this, PageControlId(control));
 }
 
 void CQ4470GlobalLayer::LoadGlobalData()

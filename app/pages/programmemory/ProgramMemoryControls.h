@@ -69,4 +69,24 @@ constexpr int32_t RowY(int memory)
     return kFirstRowY + kRowSpacing * memory;
 }
 
+// The ids of the controls, in creation order.
+inline constexpr int kLoadButtonId = 0;
+inline constexpr int kSaveButtonId = 1;
+inline constexpr int kReceiveButtonId = 2;
+inline constexpr int kTransmitButtonId = 3;
+inline constexpr int kControlCount = static_cast<int>(kCommands.size()) + 3 * kMemoryCount;
+
+constexpr int MemoryButtonId(int memory)
+{
+    return static_cast<int>(kCommands.size()) + memory;
+}
+constexpr int NameTextId(int memory)
+{
+    return MemoryButtonId(kMemoryCount) + memory;
+}
+constexpr int MotionTextId(int memory)
+{
+    return NameTextId(kMemoryCount) + memory;
+}
+
 }  // namespace programmemory

@@ -28,6 +28,16 @@ using namespace programmemory;
 
 namespace {
 
+using Page = CQ4470ProgramMemoryLayer;
+
+// What a click on each command button runs.
+constexpr CQ4470ClickHandlers<Page, kControlCount> kClickHandlers{
+    {kLoadButtonId, &Page::LoadMemories},
+    {kSaveButtonId, &Page::SaveMemories},
+    {kReceiveButtonId, &Page::ReceiveMemories},
+    {kTransmitButtonId, &Page::TransmitMemories},
+};
+
 constexpr uint32_t kCtrlModifier = 2;
 constexpr int kEffectMove = 1;
 constexpr int kEffectCopy = 2;
@@ -156,10 +166,10 @@ bool CQ4470ProgramMemoryLayer::CreateControls()
         return false;
     }
     for (int i = 0; i < kMemoryCount; ++i) {
-        if (auto* name = dynamic_cast<CYmControlStaticText*>(GetControlByName(kNameTexts[static_cast<size_t>(i)]))) {
+        if (auto* name = dynamic_cast<CYmControlStaticText*>(PageControl(NameTextId(i)))) {
             name->SetVerticalAlignment(CYmControlStaticText::kMiddle, 0);
         }
-        if (auto* motion = dynamic_cast<CYmControlStaticText*>(GetControlByName(kMotionTexts[static_cast<size_t>(i)]))) {
+        if (auto* motion = dynamic_cast<CYmControlStaticText*>(PageControl(MotionTextId(i)))) {
             motion->SetHorizontalAlignment(CYmControlStaticText::kCentre, 0);
             motion->SetVerticalAlignment(CYmControlStaticText::kMiddle, 0);
         }
@@ -184,7 +194,7 @@ void CQ4470ProgramMemoryLayer::RefreshAll()
 void CQ4470ProgramMemoryLayer::RefreshSelection()
 {
     for (int i = 0; i < kMemoryCount; ++i) {
-        if (CYmControl* button = GetControlByName(kMemoryButtons[static_cast<size_t>(i)])) {
+        if (CYmControl* button = PageControl(MemoryButtonId(i))) {
             button->SetValue(i == m_selected ? 1 : 0, true);
         }
     }
@@ -197,7 +207,7 @@ void CQ4470ProgramMemoryLayer::RefreshNames()
     const CYmStringTable* strings = GetYmStringTable();
     for (int i = 0; i < kMemoryCount; ++i) {
         CQ4470ProgramMemoryData* memory = document->GetProgramMemory(i);
-        auto* text = dynamic_cast<CYmControlStaticText*>(GetControlByName(kNameTexts[static_cast<size_t>(i)]));
+        auto* text = dynamic_cast<CYmControlStaticText*>(PageControl(NameTextId(i)));
         if (memory == nullptr || text == nullptr) continue;
         ParameterAddress program;
         program.group = CQ4470ProgramMemoryData::kProgramRow;
@@ -211,7 +221,7 @@ void CQ4470ProgramMemoryLayer::RefreshMotionLengths()
     if (document == nullptr) return;
     for (int i = 0; i < kMemoryCount; ++i) {
         CQ4470ProgramMemoryData* memory = document->GetProgramMemory(i);
-        auto* text = dynamic_cast<CYmControlStaticText*>(GetControlByName(kMotionTexts[static_cast<size_t>(i)]));
+        auto* text = dynamic_cast<CYmControlStaticText*>(PageControl(MotionTextId(i)));
         if (memory == nullptr || text == nullptr) continue;
         text->SetText(FormatMotionLength(memory->GetRecordedLength()).c_str(), true);
     }
@@ -243,11 +253,7 @@ void CQ4470ProgramMemoryLayer::OnButtonClicked(CYmControl* control)
     if (control == nullptr) return;
     const ControlBinding& binding = control->GetBinding();
     if (binding.kind == kBindCommand) {
-        const std::string_view name = control->GetName();
-        if (name == kLoadButton) LoadMemories();
-        else if (name == kSaveButton) SaveMemories();
-        else if (name == kReceiveButton) ReceiveMemories();
-        else if (name == kTransmitButton) TransmitMemories();
+        kClickHandlers.Run(*this, PageControlId(control));
         return;
     }
     if (binding.kind != kBindMemory) return;
@@ -274,7 +280,7 @@ void CQ4470ProgramMemoryLayer::StepProgram(CYmControl*, int32_t memory, int dire
 
 void CQ4470ProgramMemoryLayer::OnValueChange(CVokControl* widget, int value)
 {
-    CYmControl* control = ControlOfWidget(widget);
+    CYmControl* control = ReportingControl(widget);
     const int32_t memory = MemoryOf(control, kBindName);
     if (memory >= 0) StepProgram(control, memory, value);
     CQ4470LayerBase::OnValueChange(widget, value);
@@ -282,7 +288,7 @@ void CQ4470ProgramMemoryLayer::OnValueChange(CVokControl* widget, int value)
 
 bool CQ4470ProgramMemoryLayer::OnMouseLDown(CVokControl* widget, int x, int y, uint32_t modifiers)
 {
-    CYmControl* control = ControlOfWidget(widget);
+    CYmControl* control = ReportingControl(widget);
     if (const int32_t memory = MemoryOf(control, kBindName); memory >= 0) {
         ShowProgramMenu(memory);
         return true;
@@ -359,7 +365,7 @@ void CQ4470ProgramMemoryLayer::ShowProgramMenu(int32_t memory)
 {
     CQ4470AllData* document = FindPageDocument(GetDataSetId());
     CQ4470ProgramMemoryData* data = document != nullptr ? document->GetProgramMemory(memory) : nullptr;
-    CYmControl* name = GetControlByName(kNameTexts[static_cast<size_t>(std::clamp(memory, 0, kMemoryCount - 1))]);
+    CYmControl* name = PageControl(NameTextId(std::clamp(memory, 0, kMemoryCount - 1)));
     if (data == nullptr || name == nullptr || name->GetWidget() == nullptr) return;
     ParameterAddress program;
     program.group = CQ4470ProgramMemoryData::kProgramRow;
@@ -460,7 +466,7 @@ bool CQ4470ProgramMemoryLayer::OnControlDragStart(CYmControl* control, int x, in
 bool CQ4470ProgramMemoryLayer::AcceptDrag(CVokControl* widget, CVokDragData* data, uint32_t modifiers,
                                           int* effect) const
 {
-    if (MemoryOf(ControlOfWidget(widget), kBindMemory) < 0 || !OffersMemoryBlock(data)) return false;
+    if (MemoryOf(ReportingControl(widget), kBindMemory) < 0 || !OffersMemoryBlock(data)) return false;
     if (effect != nullptr) *effect = (modifiers & kCtrlModifier) != 0 ? kEffectCopy : kEffectMove;
     return true;
 }
@@ -486,7 +492,7 @@ bool CQ4470ProgramMemoryLayer::OnDrop(CVokControl* widget, CVokDragData* data, i
                                       int* effect)
 {
     if (!AcceptDrag(widget, data, modifiers, effect)) return false;
-    const int32_t target = MemoryOf(ControlOfWidget(widget), kBindMemory);
+    const int32_t target = MemoryOf(ReportingControl(widget), kBindMemory);
     CQ4470AllData* document = FindPageDocument(GetDataSetId());
     if (document == nullptr) return true;
     const std::vector<uint8_t> block = MemoryBlockOf(data);

@@ -40,6 +40,19 @@
 
 using namespace samplelibrarian;
 
+namespace {
+
+using Page = CQ4470SampleLibrarianLayer;
+
+// What a click on each command button runs (the other buttons act by their binding kind).
+constexpr CQ4470ClickHandlers<Page, kControlCount> kClickHandlers{
+    {kImportButtonId, &Page::ImportSample},     {kExportButtonId, &Page::ShowExportMenu},
+    {kReceiveButtonId, &Page::ReceiveSample},   {kTransmitButtonId, &Page::TransmitSample},
+    {kPreviewButtonId, &Page::TogglePreview},
+};
+
+}  // namespace
+
 CQ4470SampleLibrarianLayer::CQ4470SampleLibrarianLayer()
 {
     CYmObject::SetName(kObjectName);
@@ -120,22 +133,17 @@ void CQ4470SampleLibrarianLayer::UpdatePreviewParameters()
 
 // --- Building ---------------------------------------------------------------------------------
 
-CYmControl* CQ4470SampleLibrarianLayer::Control(const char* name) const
-{
-    return GetControlByName(name);
-}
-
 // Refreshes set only what differs: every change marks the control for a redraw, and a tempo
 // step or a bank change should repaint only what it changed.
-void CQ4470SampleLibrarianLayer::SetControlValue(const char* name, int value, bool redraw)
+void CQ4470SampleLibrarianLayer::SetControlValue(int id, int value, bool redraw)
 {
-    CYmControl* control = Control(name);
+    CYmControl* control = PageControl(id);
     if (control != nullptr && control->GetValue() != value) control->SetValue(value, redraw);
 }
 
-void CQ4470SampleLibrarianLayer::SetControlEnabled(const char* name, bool enabled)
+void CQ4470SampleLibrarianLayer::SetControlEnabled(int id, bool enabled)
 {
-    CYmControl* control = Control(name);
+    CYmControl* control = PageControl(id);
     if (control != nullptr && control->GetWidget() != nullptr && control->GetWidget()->IsEnabled() != enabled) {
         control->SetEnabled(enabled);
     }
@@ -144,7 +152,7 @@ void CQ4470SampleLibrarianLayer::SetControlEnabled(const char* name, bool enable
 bool CQ4470SampleLibrarianLayer::OnCreate()
 {
     BuildControls();
-    if (auto* wave = dynamic_cast<CQ4470ControlWaveGraph*>(Control(kWaveGraph))) {
+    if (auto* wave = dynamic_cast<CQ4470ControlWaveGraph*>(PageControl(kWaveGraphId))) {
         wave->SetColumnBitmap(GetYmBitmap(kWaveColumnBitmap), false);
     }
     if (CQ4470AudioEngine* engine = GetAudioEngine()) engine->Start();
@@ -162,8 +170,8 @@ void CQ4470SampleLibrarianLayer::OnYmAddLayer(bool)
 void CQ4470SampleLibrarianLayer::RefreshBankButtons()
 {
     const int32_t bank = GetBank();
-    for (size_t n = 0; n < kBankButtons.size(); ++n) {
-        SetControlValue(kBankButtons[n], static_cast<int32_t>(n) == bank ? 1 : 0, true);
+    for (size_t n = 0; n < kBankButtonIds.size(); ++n) {
+        SetControlValue(kBankButtonIds[n], static_cast<int32_t>(n) == bank ? 1 : 0, true);
     }
 }
 
@@ -172,14 +180,14 @@ void CQ4470SampleLibrarianLayer::RefreshPlayMode()
     CQ4470SampleData* sample = GetSample();
     if (sample == nullptr) return;
     const int32_t mode = sample->GetTempoMode();
-    for (const char* name : {kLoopButton, kOneShotButton}) {
-        if (CYmControl* button = Control(name)) SetControlValue(name, button->GetBinding().value == mode ? 1 : 0, true);
+    for (const int id : {kLoopButtonId, kOneShotButtonId}) {
+        if (CYmControl* button = PageControl(id)) SetControlValue(id, button->GetBinding().value == mode ? 1 : 0, true);
     }
     const bool loop = mode == 1;
-    SetControlValue(kGateTrigger, sample->GetFlagB() != 0 ? 1 : 0, false);
-    SetControlEnabled(kGateTrigger, true);
-    SetControlValue(kResetTrigger, loop ? (sample->GetFlagA() != 0 ? 1 : 0) : 1, false);
-    SetControlEnabled(kResetTrigger, loop);
+    SetControlValue(kGateTriggerId, sample->GetFlagB() != 0 ? 1 : 0, false);
+    SetControlEnabled(kGateTriggerId, true);
+    SetControlValue(kResetTriggerId, loop ? (sample->GetFlagA() != 0 ? 1 : 0) : 1, false);
+    SetControlEnabled(kResetTriggerId, loop);
 }
 
 void CQ4470SampleLibrarianLayer::RefreshTempo()
@@ -187,7 +195,7 @@ void CQ4470SampleLibrarianLayer::RefreshTempo()
     CQ4470SampleData* sample = GetSample();
     if (sample == nullptr) return;
     const bool loop = sample->GetTempoMode() == 1;
-    if (CYmControl* field = Control(kTempoField)) {
+    if (CYmControl* field = PageControl(kTempoFieldId)) {
         if (field->GetValue() != TempoControlValue(sample->GetTempo())) {
             field->SetValue(TempoControlValue(sample->GetTempo()), false);
         }
@@ -197,20 +205,20 @@ void CQ4470SampleLibrarianLayer::RefreshTempo()
             widget->SetText(text.c_str(), true);
         }
     }
-    SetControlEnabled(kTempoField, loop);
-    SetControlEnabled(kTapButton, loop);
-    for (size_t i = 0; i < kBeatButtons.size(); ++i) {
-        SetControlValue(kBeatButtons[i], static_cast<int32_t>(i) == sample->GetBeatIndex() ? 1 : 0, true);
-        SetControlEnabled(kBeatButtons[i], loop);
+    SetControlEnabled(kTempoFieldId, loop);
+    SetControlEnabled(kTapButtonId, loop);
+    for (size_t i = 0; i < kBeatButtonIds.size(); ++i) {
+        SetControlValue(kBeatButtonIds[i], static_cast<int32_t>(i) == sample->GetBeatIndex() ? 1 : 0, true);
+        SetControlEnabled(kBeatButtonIds[i], loop);
     }
-    SetControlEnabled(kTempoDownButton, loop);
-    SetControlEnabled(kTempoUpButton, loop);
+    SetControlEnabled(kTempoDownButtonId, loop);
+    SetControlEnabled(kTempoUpButtonId, loop);
 }
 
 void CQ4470SampleLibrarianLayer::RefreshWaveGraph()
 {
     CQ4470SampleData* sample = GetSample();
-    auto* wave = dynamic_cast<CQ4470ControlWaveGraph*>(Control(kWaveGraph));
+    auto* wave = dynamic_cast<CQ4470ControlWaveGraph*>(PageControl(kWaveGraphId));
     if (sample != nullptr && wave != nullptr) wave->SetSampleData(sample, true);
 }
 
@@ -219,12 +227,12 @@ void CQ4470SampleLibrarianLayer::RefreshSlices()
     CQ4470SampleData* sample = GetSample();
     if (sample == nullptr) return;
     const bool loop = sample->GetTempoMode() == 1;
-    for (size_t n = 0; n < kSliceButtons.size(); ++n) {
-        CYmControl* button = Control(kSliceButtons[n]);
+    for (size_t n = 0; n < kSliceButtonIds.size(); ++n) {
+        CYmControl* button = PageControl(kSliceButtonIds[n]);
         if (button == nullptr) continue;
         const int on = sample->IsSliceEnabled(static_cast<int32_t>(n)) == 1 ? 1 : 0;
         if (button->GetValue() != on) button->SetValue(on, true);
-        SetControlEnabled(kSliceButtons[n], loop);
+        SetControlEnabled(kSliceButtonIds[n], loop);
     }
 }
 
@@ -232,7 +240,7 @@ void CQ4470SampleLibrarianLayer::RefreshPreviewButton()
 {
     CQ4470AudioEngine* engine = GetAudioEngine();
     const bool playing = engine != nullptr && engine->IsPlaying();
-    SetControlValue(kPreviewButton, playing ? 0 : 1, true);
+    SetControlValue(kPreviewButtonId, playing ? 0 : 1, true);
 }
 
 void CQ4470SampleLibrarianLayer::RefreshPage()
@@ -277,30 +285,30 @@ void CQ4470SampleLibrarianLayer::UpdateMeters()
     CQ4470SampleData* sample = GetSample();
     if (engine == nullptr || sample == nullptr) return;
     const int32_t full = sample->GetFullScale();
-    const char* meters[2] = {kLeftMeter, kRightMeter};
+    const int meters[2] = {kLeftMeterId, kRightMeterId};
     for (int32_t channel = 0; channel < 2; ++channel) {
         const float level = PeakToDecibels(engine->GetPeakLevel(channel), full);
-        CYmControl* meter = Control(meters[channel]);
+        CYmControl* meter = PageControl(meters[channel]);
         if (meter != nullptr && meter->GetWidget() != nullptr) meter->GetWidget()->SetFloatValue(level, true);
     }
 }
 
 void CQ4470SampleLibrarianLayer::RepeatTempoArrows(uint32_t elapsedMilliseconds)
 {
-    auto held = [this](const char* name) {
-        CYmControl* control = Control(name);
+    auto held = [this](int id) {
+        CYmControl* control = PageControl(id);
         auto* button = control != nullptr ? dynamic_cast<CVokCtrlButton*>(control->GetWidget()) : nullptr;
         return button != nullptr && button->IsPressed();
     };
-    auto captured = [this](const char* name) {
-        CYmControl* control = Control(name);
+    auto captured = [this](int id) {
+        CYmControl* control = PageControl(id);
         CVokMouse* mouse = VokGetMouse();
         if (control == nullptr || mouse == nullptr || mouse->GetCaptureHolder() == nullptr) return false;
         return mouse->GetCaptureHolder() == static_cast<CVokMouseListener*>(control->GetWidget());
     };
-    const bool up = held(kTempoUpButton);
-    const bool down = !up && held(kTempoDownButton);
-    const bool capture = captured(kTempoUpButton) || captured(kTempoDownButton);
+    const bool up = held(kTempoUpButtonId);
+    const bool down = !up && held(kTempoDownButtonId);
+    const bool capture = captured(kTempoUpButtonId) || captured(kTempoDownButtonId);
     switch (m_tempoRepeat.Tick(elapsedMilliseconds, up, down, capture)) {
     case CQ4470TempoAutoRepeat::Step::kIncrement: IncrementTempo(); break;
     case CQ4470TempoAutoRepeat::Step::kDecrement: DecrementTempo(); break;
@@ -328,64 +336,47 @@ void CQ4470SampleLibrarianLayer::OnButtonClicked(CYmControl* control)
     case kBindPlayMode: SetPlayMode(binding.value); return;
     case kBindSlice: ToggleSlice(binding.value); return;
     case kBindBeats: SelectBeats(binding.value); return;
-    default: break;
-    }
-    const std::string_view name = control->GetName();
-    if (name == kImportButton) {
-        ImportSample();
-    } else if (name == kExportButton) {
-        ShowExportMenu();
-    } else if (name == kReceiveButton) {
-        ReceiveSample();
-    } else if (name == kTransmitButton) {
-        TransmitSample();
-    } else if (name == kPreviewButton) {
-        TogglePreview();
+    default: kClickHandlers.Run(*this, PageControlId(control)); return;
     }
 }
 
 void CQ4470SampleLibrarianLayer::OnValueChange(CVokControl* widget, int value)
 {
-    if (CYmControl* control = ControlOfWidget(widget)) {
-        const std::string_view name = control->GetName();
-        if (name == kTempoField) {
-            SetTempoValue(value);
-        } else if (name == kResetTrigger) {
-            SetResetTrigger(value != 0);
-        } else if (name == kGateTrigger) {
-            SetGateTrigger(value != 0);
-        }
+    switch (PageControlId(widget)) {
+    case kTempoFieldId: SetTempoValue(value); break;
+    case kResetTriggerId: SetResetTrigger(value != 0); break;
+    case kGateTriggerId: SetGateTrigger(value != 0); break;
+    default: break;
     }
     CQ4470LayerBase::OnValueChange(widget, value);
 }
 
 void CQ4470SampleLibrarianLayer::OnTextEnter(CVokControl* widget, const char* text)
 {
-    CYmControl* control = ControlOfWidget(widget);
-    if (control != nullptr && std::string_view(control->GetName()) == kTempoField) EnterTempoText(text);
+    if (PageControlId(widget) == kTempoFieldId) EnterTempoText(text);
 }
 
 bool CQ4470SampleLibrarianLayer::OnMouseLDown(CVokControl* widget, int x, int y, uint32_t modifiers)
 {
-    CYmControl* control = ControlOfWidget(widget);
-    const std::string_view name = control != nullptr ? control->GetName() : std::string_view();
-    if (name == kTapButton) {
+    CYmControl* control = ReportingControl(widget);
+    const int id = PageControlId(control);
+    if (id == kTapButtonId) {
         TapTempo();
     } else {
         m_tapTempo.Clear();
-        if (name == kExportButton) {
+        if (id == kExportButtonId) {
             ShowExportMenu();
             return true;
         }
-        if (name == kTempoField && !control->IsEditing()) {
+        if (id == kTempoFieldId && !control->IsEditing()) {
             if (auto* field = dynamic_cast<CVokCtrlCharEditText*>(widget)) {
                 field->BeginEdit(field->GetText());
                 field->SelectAll();
                 return true;
             }
         }
-        if (name == kTempoUpButton) IncrementTempo();
-        if (name == kTempoDownButton) DecrementTempo();
+        if (id == kTempoUpButtonId) IncrementTempo();
+        if (id == kTempoDownButtonId) DecrementTempo();
         // A drag whose release never reached its button leaves the flag set: a new press
         // starts afresh, so the click it completes selects the bank.
         if (BankOfButton(control) >= 0) SetBankButtonDragging(control, false);
@@ -395,8 +386,7 @@ bool CQ4470SampleLibrarianLayer::OnMouseLDown(CVokControl* widget, int x, int y,
 
 bool CQ4470SampleLibrarianLayer::OnMouseRDown(CVokControl* widget, int x, int y, uint32_t)
 {
-    CYmControl* control = ControlOfWidget(widget);
-    if (control != nullptr && std::string_view(control->GetName()) == kWaveGraph) ShowWaveMenu(x, y);
+    if (PageControlId(widget) == kWaveGraphId) ShowWaveMenu(x, y);
     return false;
 }
 
@@ -612,7 +602,7 @@ void CQ4470SampleLibrarianLayer::ShowExportMenu()
     if (!flag.Begin()) return;
     CQ4470Host* host = GetHost();
     CQ4470SampleData* sample = GetSample();
-    CYmControl* button = Control(kExportButton);
+    CYmControl* button = PageControl(kExportButtonId);
     if (host == nullptr || sample == nullptr || button == nullptr || button->GetWidget() == nullptr) return;
     const CVokRect& rect = button->GetWidget()->GetRect();
     const int chosen = TrackPopup(kExportMenuKey, 3, GetRect().left + rect.left, GetRect().top + rect.top);
@@ -669,7 +659,7 @@ void CQ4470SampleLibrarianLayer::ShowWaveMenu(int x, int y)
 {
     CQ4470DialogFlag flag;
     if (!flag.Begin()) return;
-    CYmControl* wave = Control(kWaveGraph);
+    CYmControl* wave = PageControl(kWaveGraphId);
     if (wave == nullptr || wave->GetWidget() == nullptr) return;
     const CVokRect& rect = wave->GetWidget()->GetRect();
     if (TrackPopup(kWaveMenuKey, 1, GetRect().left + rect.left + x, GetRect().top + rect.top + y) == 0) {
@@ -819,7 +809,7 @@ bool CQ4470SampleLibrarianLayer::HasSampleFile(const CVokDragData* data) const
 bool CQ4470SampleLibrarianLayer::OnDragEnter(CVokControl* widget, CVokDragData* data, int, int, uint32_t modifiers,
                                              int* effect)
 {
-    switch (ClassifyDrop(ControlOfWidget(widget), data)) {
+    switch (ClassifyDrop(ReportingControl(widget), data)) {
     case kDropSampleBlock: *effect = (modifiers & 2) != 0 ? 2 : 1; return true;
     case kDropSampleFile: *effect = 2; return true;
     default: return false;
@@ -835,7 +825,7 @@ bool CQ4470SampleLibrarianLayer::OnDragOver(CVokControl* widget, CVokDragData* d
 bool CQ4470SampleLibrarianLayer::OnDrop(CVokControl* widget, CVokDragData* data, int, int, uint32_t modifiers,
                                         int* effect)
 {
-    CYmControl* control = ControlOfWidget(widget);
+    CYmControl* control = ReportingControl(widget);
     const int32_t bank = BankOfButton(control);
     switch (ClassifyDrop(control, data)) {
     case kDropSampleFile:

@@ -136,9 +136,8 @@ private:
     uint32_t SampleFormat() const;
 
     bool BuildControls();
-    CYmControl* Control(const char* name) const;
-    void SetControlValue(const char* name, int value, bool redraw);
-    void SetControlEnabled(const char* name, bool enabled);
+    void SetControlValue(int id, int value, bool redraw);
+    void SetControlEnabled(int id, bool enabled);
 
     void MarkModified();
     void UpdateTapSize();

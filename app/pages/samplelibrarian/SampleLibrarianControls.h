@@ -149,11 +149,51 @@ inline constexpr int kFirstCheckBox = 31;
 inline constexpr const char* kResetLabel = "Reset";
 inline constexpr const char* kGateLabel = "Gate";
 
+// The id (table index) of a name, or -1.
+constexpr int ControlIdOf(std::string_view name)
+{
+    for (size_t i = 0; i < kControls.size(); ++i) {
+        if (name == kControls[i].name) return static_cast<int>(i);
+    }
+    return -1;
+}
 // The entry of a name, or null.
 const ControlSpec* FindControlSpec(std::string_view name);
-// The id (table index) of a name, or -1.
-int ControlIdOf(std::string_view name);
 // The binding record of an entry.
 ControlBinding BindingOf(const ControlSpec& spec);
+
+// The ids the page's handlers and refreshes reach their controls by.
+inline constexpr int kTempoFieldId = ControlIdOf(kTempoField);
+inline constexpr int kImportButtonId = ControlIdOf(kImportButton);
+inline constexpr int kExportButtonId = ControlIdOf(kExportButton);
+inline constexpr int kReceiveButtonId = ControlIdOf(kReceiveButton);
+inline constexpr int kTransmitButtonId = ControlIdOf(kTransmitButton);
+inline constexpr int kPreviewButtonId = ControlIdOf(kPreviewButton);
+inline constexpr int kLoopButtonId = ControlIdOf(kLoopButton);
+inline constexpr int kOneShotButtonId = ControlIdOf(kOneShotButton);
+inline constexpr int kTapButtonId = ControlIdOf(kTapButton);
+inline constexpr int kTempoDownButtonId = ControlIdOf(kTempoDownButton);
+inline constexpr int kTempoUpButtonId = ControlIdOf(kTempoUpButton);
+inline constexpr int kLeftMeterId = ControlIdOf(kLeftMeter);
+inline constexpr int kRightMeterId = ControlIdOf(kRightMeter);
+inline constexpr int kWaveGraphId = ControlIdOf(kWaveGraph);
+inline constexpr int kResetTriggerId = ControlIdOf(kResetTrigger);
+inline constexpr int kGateTriggerId = ControlIdOf(kGateTrigger);
+
+namespace detail {
+
+template <size_t N>
+constexpr std::array<int, N> IdsOf(const std::array<const char*, N>& names)
+{
+    std::array<int, N> ids{};
+    for (size_t i = 0; i < N; ++i) ids[i] = ControlIdOf(names[i]);
+    return ids;
+}
+
+}  // namespace detail
+
+inline constexpr std::array<int, 4> kBankButtonIds = detail::IdsOf(kBankButtons);
+inline constexpr std::array<int, 8> kSliceButtonIds = detail::IdsOf(kSliceButtons);
+inline constexpr std::array<int, 5> kBeatButtonIds = detail::IdsOf(kBeatButtons);
 
 }  // namespace samplelibrarian

@@ -15,6 +15,17 @@ namespace {
 class TestPage : public CQ4470LayerBase, public CQ4470HostListener {
 public:
     bool Create(CYmWindowBase* window) { return CreatePage(0, 87, 700, 439, window, 1, "BG_SampleLibrarian", this); }
+    using CQ4470LayerBase::PageControl;
+    using CQ4470LayerBase::PageControlId;
+    using CQ4470LayerBase::ReportingControl;
+};
+
+// A page whose commands count their runs.
+struct CountingPage {
+    void Open() { ++opened; }
+    void Save() { ++saved; }
+    int opened = 0;
+    int saved = 0;
 };
 
 // A control whose text is being edited until the layer ends it.
@@ -90,6 +101,68 @@ TEST_F(LayerBase, AControlThatCannotBeMadeEndsTheCallAndKeepsThoseBefore)
     EXPECT_EQ(page->GetControlCount(), 1);
     EXPECT_EQ(next, 1);
     EXPECT_TRUE(page->AddQ4470Buttons(records, nullptr, 0, &next, nullptr));
+}
+
+TEST_F(LayerBase, APageReachesItsControlsByIdUntilTheyLeaveTheLayer)
+{
+    const ButtonDescriptor records[3] = {Button(0, "ButtonAllOpen"), Button(120, "ButtonAllSave"),
+                                         Button(240, "ButtonAllReceive")};
+    int32_t next = 5;
+    ASSERT_TRUE(page->AddQ4470Buttons(records, nullptr, 3, &next, nullptr));
+    for (int i = 0; i < 3; ++i) {
+        CYmControl* control = page->GetControl(i);
+        EXPECT_EQ(page->PageControl(5 + i), control) << i;
+        EXPECT_EQ(page->ReportingControl(control->GetWidget()), control) << i;
+        EXPECT_EQ(page->PageControlId(control), 5 + i) << i;
+    }
+    EXPECT_EQ(page->PageControl(4), nullptr);
+    EXPECT_EQ(page->PageControl(8), nullptr);
+    EXPECT_EQ(page->PageControl(-1), nullptr);
+
+    // A control that leaves the layer is no longer reached, the others keep their ids.
+    CYmControl* second = page->GetControl(1);
+    ASSERT_TRUE(page->RemoveControl(second, false));
+    EXPECT_EQ(page->PageControl(6), nullptr);
+    EXPECT_EQ(page->ReportingControl(second->GetWidget()), nullptr);
+    EXPECT_EQ(page->PageControlId(second), -1);
+    EXPECT_EQ(page->PageControl(7), page->GetControl(1));
+    second->GetWidget()->Destroy();
+    second->ReleaseRef();
+
+    // Nor are they once the page has deleted them.
+    page->DeleteAllControls();
+    EXPECT_EQ(page->PageControl(5), nullptr);
+    EXPECT_EQ(page->PageControl(7), nullptr);
+}
+
+TEST_F(LayerBase, AWidgetOfAnotherLayerIsNoControlOfThePage)
+{
+    const ButtonDescriptor record = Button(0, "ButtonAllOpen");
+    int32_t next = 0;
+    ASSERT_TRUE(page->AddQ4470Buttons(&record, nullptr, 1, &next, nullptr));
+    auto* other = new TestPage();
+    ASSERT_TRUE(other->Create(frame.get()));
+    int32_t otherNext = 0;
+    EXPECT_TRUE(other->AddQ4470Buttons(&record, nullptr, 1, &otherNext, nullptr));
+    // Both have id 0; only the page's own widget finds its control.
+    EXPECT_EQ(page->ReportingControl(other->GetControl(0)->GetWidget()), nullptr);
+    EXPECT_EQ(page->PageControlId(other->GetControl(0)->GetWidget()), -1);
+    EXPECT_EQ(page->ReportingControl(page->GetControl(0)->GetWidget()), page->GetControl(0));
+    EXPECT_EQ(page->ReportingControl(nullptr), nullptr);
+    other->Destroy();
+    other->ReleaseRef();
+}
+
+TEST(ClickHandlers, AClickRunsTheHandlerOfItsIdOnly)
+{
+    constexpr CQ4470ClickHandlers<CountingPage, 4> kHandlers{{1, &CountingPage::Open}, {3, &CountingPage::Save}};
+    CountingPage counting;
+    EXPECT_TRUE(kHandlers.Run(counting, 1));
+    EXPECT_TRUE(kHandlers.Run(counting, 3));
+    EXPECT_TRUE(kHandlers.Run(counting, 3));
+    for (const int32_t id : {0, 2, 4, -1}) EXPECT_FALSE(kHandlers.Run(counting, id)) << id;
+    EXPECT_EQ(counting.opened, 1);
+    EXPECT_EQ(counting.saved, 2);
 }
 
 TEST_F(LayerBase, AClickOnTheEmptyBackgroundOrLeavingViewCommitsTheEdit)
