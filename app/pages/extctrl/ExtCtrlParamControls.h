@@ -1,77 +1,69 @@
 #pragma once
 
-#include "framework/ControlBinding.h"
+#include "app/layers/PageControlTable.h"
 
 #include <array>
 #include <cstdint>
-#include <span>
-#include <string_view>
 
 // The controls of the three Ext Ctrl parameter layers as tables, in creation order (a control's
 // index in its table is its id on the layer). Parameter controls are bound with kind 1; group -2
 // stands for the controller selected in the list; captions have kind 0 and are not bound.
 namespace extctrl {
 
-enum class ParamControlKind : uint8_t { kTitle, kCaption, kValue, kPopup, kEnable };
-
 inline constexpr int32_t kBindCaption = 0;
 inline constexpr int32_t kBindParameter = 1;
 inline constexpr int32_t kSelected = ControlBinding::kSelectedController;
 
-struct ParamControlSpec {
-    const char* name;
-    ParamControlKind kind;
-    int32_t x;
-    int32_t y;
-    int32_t width;       // captions and value fields; 0 for the strips' own size
-    int32_t characters;  // at most that many characters
-    const char* text;    // a caption's text, a popup's list
-    int32_t maximum;     // value fields and popups (minimum 0)
-    int32_t displayOffset;
-    int32_t group;
-    int32_t item;
-    bool bound;
-    int32_t backgroundX;  // where the background behind a caption is taken; -1: its own position
-    int32_t backgroundY;
-    bool bottomLine;
-};
-
 namespace detail {
 
-constexpr ParamControlSpec Title(int32_t x, int32_t y)
+inline constexpr const char* kFont = "TrebuchetMS12P";
+inline constexpr const char* kTitleFont = "TrebuchetMS13P";
+
+constexpr PageControlSpec Title(int32_t x, int32_t y)
 {
-    return {"C.Controller", ParamControlKind::kTitle, x, y, 140, 30, "", 0, 0, -1, -1, false, -1, -1, false};
+    return {.name = "C.Controller", .kind = PageControlKind::kCaption, .x = x, .y = y, .width = 140, .height = 16,
+            .bindingKind = kBindCaption, .font = kTitleFont, .text = "", .characters = 30};
 }
-constexpr ParamControlSpec Caption(const char* name, int32_t x, int32_t y, const char* text, int32_t group,
-                                   int32_t item, int32_t width = 106, int32_t characters = 30)
+constexpr PageControlSpec Caption(const char* name, int32_t x, int32_t y, const char* text, int32_t group,
+                                  int32_t item, int32_t width = 106, int32_t characters = 30)
 {
-    return {name, ParamControlKind::kCaption, x, y, width, characters, text, 0, 0, group, item, false, -1, -1, false};
+    return {.name = name, .kind = PageControlKind::kCaption, .x = x, .y = y, .width = width, .height = 15,
+            .bindingKind = kBindCaption, .group = group, .item = item, .font = kFont, .text = text,
+            .characters = characters};
 }
-constexpr ParamControlSpec Value(const char* name, int32_t x, int32_t y, int32_t maximum, int32_t offset,
-                                 int32_t group, int32_t item, int32_t width = 72, int32_t characters = 15)
+constexpr PageControlSpec Value(const char* name, int32_t x, int32_t y, int32_t maximum, int32_t offset,
+                                int32_t group, int32_t item, int32_t width = 72, int32_t characters = 15)
 {
-    return {name, ParamControlKind::kValue, x, y, width, characters, nullptr, maximum, offset, group, item, true,
-            -1, -1, false};
+    return {.name = name, .kind = PageControlKind::kValue, .x = x, .y = y, .width = width, .height = 17,
+            .bindingKind = kBindParameter, .group = group, .item = item, .bound = true, .font = kFont,
+            .characters = characters, .minimum = 0, .maximum = maximum, .displayOffset = offset};
 }
-constexpr ParamControlSpec Popup(const char* name, int32_t x, int32_t y, const char* list, int32_t maximum,
-                                 int32_t item, bool bound = true)
+constexpr PageControlSpec Popup(const char* name, int32_t x, int32_t y, const char* list, int32_t maximum,
+                                int32_t item, bool bound = true)
 {
-    return {name, ParamControlKind::kPopup, x, y, 72, 15, list, maximum, 0, kSelected, item, bound, -1, -1, false};
+    return {.name = name, .kind = PageControlKind::kPopup, .x = x, .y = y, .width = 72, .height = 18,
+            .bitmap = "ButtonDownSmall", .bindingKind = kBindParameter, .group = kSelected, .item = item,
+            .bound = bound, .font = kFont, .text = list, .characters = 15, .maximum = maximum};
 }
-constexpr ParamControlSpec Enable(const char* name, int32_t x, int32_t y, int32_t group)
+constexpr PageControlSpec Enable(const char* name, int32_t x, int32_t y, int32_t group)
 {
-    return {name, ParamControlKind::kEnable, x, y, 0, 0, nullptr, 1, 0, group, 0, true, -1, -1, false};
+    return {.name = name, .kind = PageControlKind::kOnOffButton, .x = x, .y = y, .bitmap = "ButtonCheckBox",
+            .bindingKind = kBindParameter, .group = group, .item = 0, .bound = true};
 }
-constexpr ParamControlSpec Heading(const char* name, int32_t x, int32_t y, int32_t width, int32_t characters,
-                                   const char* text, int32_t backgroundX)
+// A column heading with the white bottom line, its background taken from (backgroundX, y).
+constexpr PageControlSpec Heading(const char* name, int32_t x, int32_t y, int32_t width, int32_t characters,
+                                  const char* text, int32_t backgroundX)
 {
-    return {name, ParamControlKind::kCaption, x, y, width, characters, text, 0, 0, -1, -1, false, backgroundX, y,
-            true};
+    PageControlSpec heading = Caption(name, x, y, text, ControlBinding::kNone, ControlBinding::kNone, width, characters);
+    heading.bottomLine = true;
+    heading.backgroundX = backgroundX;
+    heading.backgroundY = y;
+    return heading;
 }
 
 }  // namespace detail
 
-inline constexpr std::array<ParamControlSpec, 10> kSliderControls{{
+inline constexpr std::array<PageControlSpec, 10> kSliderControls{{
     detail::Title(44, 23),
     detail::Caption("C.MidiCh", 41, 65, "MIDI Channel", kSelected, 3),
     detail::Caption("C.CcNumber", 41, 95, "Control Change #", kSelected, 1),
@@ -84,7 +76,7 @@ inline constexpr std::array<ParamControlSpec, 10> kSliderControls{{
     detail::Enable("P.Enable", 23, 24, kSelected),
 }};
 
-inline constexpr std::array<ParamControlSpec, 16> kSwitchControls{{
+inline constexpr std::array<PageControlSpec, 16> kSwitchControls{{
     detail::Title(44, 23),
     detail::Caption("C.AssignType", 41, 65, "Assign Type", kSelected, 4),
     detail::Caption("C.MidiCh", 41, 95, "MIDI Channel", kSelected, 3),
@@ -121,9 +113,9 @@ inline constexpr std::array<const char*, 8> kPadChNames{"P.P1.Ch", "P.P2.Ch", "P
 inline constexpr std::array<const char*, 8> kPadEnableNames{"P.Pad1Ena", "P.Pad2Ena", "P.Pad3Ena", "P.Pad4Ena",
                                                             "P.Pad5Ena", "P.Pad6Ena", "P.Pad7Ena", "P.Pad8Ena"};
 
-constexpr std::array<ParamControlSpec, 3 + 4 * 8> MakeXyPadControls()
+constexpr std::array<PageControlSpec, 3 + 4 * 8> MakeXyPadControls()
 {
-    std::array<ParamControlSpec, 3 + 4 * 8> controls{};
+    std::array<PageControlSpec, 3 + 4 * 8> controls{};
     controls[0] = Title(23, 24);
     controls[1] = Heading("C.CC#", 101, 58, 45, 5, "CC#", 95);
     controls[2] = Heading("C.MidiCh", 191, 58, 60, 7, "MIDI Ch", 185);
@@ -140,24 +132,12 @@ constexpr std::array<ParamControlSpec, 3 + 4 * 8> MakeXyPadControls()
 
 }  // namespace detail
 
-inline constexpr std::array<ParamControlSpec, 35> kXyPadControls = detail::MakeXyPadControls();
-
-// The binding record of a table entry.
-ControlBinding BindingOf(const ParamControlSpec& spec);
-
-// The id (index) of the entry of that name in the table, or -1.
-constexpr int ParamControlId(std::span<const ParamControlSpec> table, std::string_view name)
-{
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (name == table[i].name) return static_cast<int>(i);
-    }
-    return -1;
-}
+inline constexpr std::array<PageControlSpec, 35> kXyPadControls = detail::MakeXyPadControls();
 
 // Every layer's title comes first.
 inline constexpr int kTitleId = 0;
-static_assert(ParamControlId(kSliderControls, "C.Controller") == kTitleId);
-static_assert(ParamControlId(kSwitchControls, "C.Controller") == kTitleId);
-static_assert(ParamControlId(kXyPadControls, "C.Controller") == kTitleId);
+static_assert(ControlIdInTable(kSliderControls, "C.Controller") == kTitleId);
+static_assert(ControlIdInTable(kSwitchControls, "C.Controller") == kTitleId);
+static_assert(ControlIdInTable(kXyPadControls, "C.Controller") == kTitleId);
 
 }  // namespace extctrl

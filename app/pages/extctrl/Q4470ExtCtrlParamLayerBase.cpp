@@ -1,29 +1,11 @@
 #include "app/pages/extctrl/Q4470ExtCtrlParamLayerBase.h"
 
 #include "app/host/Q4470Host.h"
-#include "app/layers/DescriptorTables.h"
+#include "app/layers/PageControlBuilder.h"
 #include "app/pages/extctrl/ExtCtrlData.h"
-#include "controls/variants/Q4470ControlValueParameter.h"
-#include "controls/variants/Q4470OnOffButton.h"
-#include "controls/variants/Q4470PopupParameter.h"
-#include "controls/variants/Q4470StaticText.h"
 #include "device/data/Q4470GlobalData.h"
 #include "framework/YmAccessors.h"
 #include "platform/window/VokControl.h"
-
-#include <cstring>
-
-namespace {
-
-constexpr const char* kFont = "TrebuchetMS12P";
-constexpr const char* kTitleFont = "TrebuchetMS13P";
-constexpr uint32_t kTextColour = 0xFFFFFFFF;
-constexpr int32_t kCaptionHeight = 15;
-constexpr int32_t kTitleHeight = 16;
-constexpr int32_t kValueHeight = 17;
-constexpr int32_t kPopupHeight = 18;
-
-}  // namespace
 
 CQ4470ExtCtrlParamLayerBase::CQ4470ExtCtrlParamLayerBase()
 {
@@ -126,73 +108,7 @@ void CQ4470ExtCtrlParamLayerBase::SetControllerName()
     extctrl::ShowText(title, extctrl::ListEntry("ExtControllerName", host->GetExtCtrl()));
 }
 
-bool CQ4470ExtCtrlParamLayerBase::BuildControls(std::span<const extctrl::ParamControlSpec> table)
+bool CQ4470ExtCtrlParamLayerBase::BuildControls(std::span<const PageControlSpec> table)
 {
-    using extctrl::ParamControlKind;
-    int32_t* nextId = &ControlIdCounter();
-    for (const extctrl::ParamControlSpec& spec : table) {
-        const ControlBinding binding = extctrl::BindingOf(spec);
-        const int32_t backgroundX = spec.backgroundX >= 0 ? spec.backgroundX : spec.x;
-        const int32_t backgroundY = spec.backgroundY >= 0 ? spec.backgroundY : spec.y;
-        bool made = false;
-        switch (spec.kind) {
-        case ParamControlKind::kTitle:
-        case ParamControlKind::kCaption: {
-            Q4470StaticTextDescriptor record{};
-            record.x = spec.x;
-            record.y = spec.y;
-            record.backgroundX = backgroundX;
-            record.backgroundY = backgroundY;
-            record.width = spec.width;
-            record.height = spec.kind == ParamControlKind::kTitle ? kTitleHeight : kCaptionHeight;
-            CopyDescriptorName(record.fontName, spec.kind == ParamControlKind::kTitle ? kTitleFont : kFont);
-            record.maximumLength = spec.characters;
-            record.initialText = spec.text;
-            record.textColour = kTextColour;
-            record.bottomLine = spec.bottomLine ? 1 : 0;
-            made = AddQ4470StaticTexts(&record, &binding, 1, nextId, nullptr);
-            break;
-        }
-        case ParamControlKind::kValue: {
-            Q4470ValueParameterDescriptor record{};
-            record.x = record.backgroundX = spec.x;
-            record.y = record.backgroundY = spec.y;
-            record.editWidth = spec.width;
-            record.editHeight = kValueHeight;
-            CopyDescriptorName(record.fontName, kFont);
-            CopyDescriptorName(record.incrementBitmapName, "ButtonUpSmall");
-            CopyDescriptorName(record.decrementBitmapName, "ButtonDownSmall");
-            record.characters = spec.characters;
-            record.minimum = 0;
-            record.maximum = spec.maximum;
-            record.displayOffset = spec.displayOffset;
-            made = AddQ4470ValueParameters(&record, &binding, 1, nextId, nullptr);
-            break;
-        }
-        case ParamControlKind::kPopup: {
-            Q4470PopupParameterDescriptor record{};
-            record.x = record.backgroundX = spec.x;
-            record.y = record.backgroundY = spec.y;
-            record.textWidth = spec.width;
-            record.height = kPopupHeight;
-            CopyDescriptorName(record.fontName, kFont);
-            CopyDescriptorName(record.buttonBitmapName, "ButtonDownSmall");
-            record.textMaximumLength = spec.characters;
-            record.maximum = spec.maximum;
-            CopyDescriptorName(record.listKey, spec.text);
-            made = AddQ4470PopupParameters(&record, &binding, 1, nextId, nullptr);
-            break;
-        }
-        case ParamControlKind::kEnable: {
-            Q4470OnOffButtonDescriptor record{};
-            record.x = record.backgroundX = spec.x;
-            record.y = record.backgroundY = spec.y;
-            CopyDescriptorName(record.bitmapName, "ButtonCheckBox");
-            made = AddQ4470OnOffButtons(&record, &binding, 1, nextId, nullptr);
-            break;
-        }
-        }
-        if (!made) return false;
-    }
-    return true;
+    return BuildPageControls(*this, table, &ControlIdCounter());
 }

@@ -44,7 +44,7 @@ protected:
     int32_t ReadParameter(int32_t group, int32_t item) const;
     static bool IsBoundParameter(const ControlBinding& binding);
     // Builds the table's controls in order, ids from the page's counter.
-    bool BuildControls(std::span<const extctrl::ParamControlSpec> table);
+    bool BuildControls(std::span<const PageControlSpec> table);
     // The title: the selected controller's name from "ExtControllerName".
     void SetControllerName();
 };

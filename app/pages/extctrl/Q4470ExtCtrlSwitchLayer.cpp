@@ -12,7 +12,7 @@ namespace {
 
 constexpr int IdOf(std::string_view name)
 {
-    return extctrl::ParamControlId(extctrl::kSwitchControls, name);
+    return ControlIdInTable(extctrl::kSwitchControls, name);
 }
 
 constexpr int kAssignTypeId = IdOf("P.AssignType");

@@ -1,11 +1,8 @@
 #include "app/pages/extctrl/Q4470GlobalExtCtrlLayer.h"
 
 #include "app/host/Q4470Host.h"
-#include "app/layers/DescriptorTables.h"
+#include "app/layers/PageControlBuilder.h"
 #include "app/pages/extctrl/ExtCtrlData.h"
-#include "controls/switch/YmControlBitmapList.h"
-#include "controls/variants/Q4470PopupParameter.h"
-#include "controls/variants/Q4470TextButton.h"
 #include "device/data/ExtCtrlEntry.h"
 #include "device/data/Q4470GlobalData.h"
 #include "framework/YmAccessors.h"
@@ -16,8 +13,7 @@
 #include "platform/window/VokControl.h"
 
 #include <array>
-#include <cstring>
-#include <string_view>
+#include <span>
 
 namespace {
 
@@ -27,29 +23,40 @@ constexpr uint32_t kCtrlHeld = 2;
 constexpr int kMoveEffect = 1;
 constexpr int kCopyEffect = 2;
 
-struct ButtonSpec {
-    const char* name;
-    int32_t controller;
-    int32_t x;
-    int32_t y;
-    bool pad;
-};
+// A controller button: its group is its controller's row; the two pad buttons carry fixed captions
+// and are not bound.
+constexpr PageControlSpec Controller(const char* name, int32_t controller, int32_t x, int32_t y, bool pad = false)
+{
+    return {.name = name, .kind = PageControlKind::kTextButton, .x = x, .y = y,
+            .bitmap = pad ? "ButtonCcNumberPad" : "ButtonCcNumber", .value = controller,
+            .bindingKind = CQ4470GlobalExtCtrlLayer::kBindController, .group = extctrl::kFirstControllerRow + controller,
+            .item = 1, .bound = !pad, .font = kFont};
+}
 
-// In creation order; the group of each is its controller's row.
-constexpr std::array<ButtonSpec, CQ4470GlobalExtCtrlLayer::kButtonCount> kButtons{{
-    {"A.BankA", 0, 108, 296, false},    {"A.BankB", 1, 150, 296, false},   {"A.BankC", 2, 192, 296, false},
-    {"A.BankD", 3, 234, 296, false},    {"A.PrgMem1", 4, 101, 79, false},  {"A.PrgMem2", 5, 125, 112, false},
-    {"A.PrgMem3", 6, 142, 79, false},   {"A.PrgMem4", 7, 166, 112, false}, {"A.PrgMem5", 8, 183, 79, false},
-    {"A.PrgMem6", 9, 206, 112, false},  {"A.PrgMem7", 10, 224, 79, false}, {"A.PrgMem8", 11, 246, 112, false},
-    {"A.FxDepth", 14, 55, 116, false},  {"A.Slider", 15, 55, 189, false},  {"A.HoldSw", 12, 55, 243, false},
-    {"A.PadXY", 16, 262, 163, true},    {"A.PadTouch", 13, 262, 182, true},
+// In creation order: the 17 controller buttons, then the pad pattern as a popup and as a picture,
+// both bound to its row.
+constexpr std::array<PageControlSpec, CQ4470GlobalExtCtrlLayer::kButtonCount + 2> kControls{{
+    Controller("A.BankA", 0, 108, 296),   Controller("A.BankB", 1, 150, 296),   Controller("A.BankC", 2, 192, 296),
+    Controller("A.BankD", 3, 234, 296),   Controller("A.PrgMem1", 4, 101, 79),  Controller("A.PrgMem2", 5, 125, 112),
+    Controller("A.PrgMem3", 6, 142, 79),  Controller("A.PrgMem4", 7, 166, 112), Controller("A.PrgMem5", 8, 183, 79),
+    Controller("A.PrgMem6", 9, 206, 112), Controller("A.PrgMem7", 10, 224, 79), Controller("A.PrgMem8", 11, 246, 112),
+    Controller("A.FxDepth", 14, 55, 116), Controller("A.Slider", 15, 55, 189),  Controller("A.HoldSw", 12, 55, 243),
+    Controller("A.PadXY", 16, 262, 163, true),
+    Controller("A.PadTouch", 13, 262, 182, true),
+    {.name = "P.PadPattern", .kind = PageControlKind::kPopup, .x = 146, .y = 249, .width = 75, .height = 18,
+     .bitmap = "ButtonDownSmall", .bindingKind = CQ4470GlobalExtCtrlLayer::kBindPadPattern,
+     .group = extctrl::kPadPatternRow, .bound = true, .font = kFont, .text = "ExtPadPattern", .characters = 15,
+     .maximum = extctrl::kPadPatternCount - 1},
+    {.name = "B.PadPattern", .kind = PageControlKind::kBitmapList, .x = 122, .y = 134,
+     .bitmap = "BitmapListPadPattern", .states = extctrl::kPadPatternCount,
+     .bindingKind = CQ4470GlobalExtCtrlLayer::kBindPadPattern, .group = extctrl::kPadPatternRow, .bound = true},
 }};
 
-// The ids of the two pad buttons, whose captions are fixed.
-constexpr int kPadAssignId = 15;
-constexpr int kPadTouchId = 16;
-static_assert(std::string_view(kButtons[kPadAssignId].name) == "A.PadXY");
-static_assert(std::string_view(kButtons[kPadTouchId].name) == "A.PadTouch");
+// The two pad buttons, whose captions are fixed.
+constexpr int kPadAssignId = ControlIdInTable(kControls, "A.PadXY");
+constexpr int kPadTouchId = ControlIdInTable(kControls, "A.PadTouch");
+static_assert(ControlIdInTable(kControls, "P.PadPattern") == CQ4470GlobalExtCtrlLayer::kPadPatternPopupId);
+static_assert(ControlIdInTable(kControls, "B.PadPattern") == CQ4470GlobalExtCtrlLayer::kPadPatternPictureId);
 
 uint32_t ClipboardFormat()
 {
@@ -78,48 +85,10 @@ CQ4470GlobalData* CQ4470GlobalExtCtrlLayer::GlobalData() const
 
 bool CQ4470GlobalExtCtrlLayer::OnCreate()
 {
-    int32_t& nextId = ControlIdCounter();
-    std::array<Q4470TextButtonDescriptor, kButtonCount> buttons{};
-    std::array<ControlBinding, kButtonCount> buttonBindings{};
-    for (size_t i = 0; i < kButtons.size(); ++i) {
-        const ButtonSpec& spec = kButtons[i];
-        Q4470TextButtonDescriptor& record = buttons[i];
-        record.x = record.backgroundX = spec.x;
-        record.y = record.backgroundY = spec.y;
-        CopyDescriptorName(record.fontName, kFont);
-        CopyDescriptorName(record.buttonBitmapName, spec.pad ? "ButtonCcNumberPad" : "ButtonCcNumber");
-        buttonBindings[i] = MakeControlBinding(spec.name, extctrl::GroupOfController(spec.controller), 1,
-                                               spec.controller, kBindController, !spec.pad);
-    }
-    if (!AddQ4470TextButtons(buttons.data(), buttonBindings.data(), kButtonCount, &nextId, nullptr)) return false;
+    if (!BuildPageControls(*this, std::span(kControls).first(kButtonCount), &ControlIdCounter())) return false;
     if (CYmControl* pad = PageControl(kPadAssignId)) pad->GetWidget()->SetText("Pad Assign", true);
     if (CYmControl* touch = PageControl(kPadTouchId)) touch->GetWidget()->SetText("Pad Touch", true);
-
-    Q4470PopupParameterDescriptor popup{};
-    popup.x = popup.backgroundX = 146;
-    popup.y = popup.backgroundY = 249;
-    popup.textWidth = 75;
-    popup.height = 18;
-    CopyDescriptorName(popup.fontName, kFont);
-    CopyDescriptorName(popup.buttonBitmapName, "ButtonDownSmall");
-    popup.textMaximumLength = 15;
-    popup.maximum = extctrl::kPadPatternCount - 1;
-    CopyDescriptorName(popup.listKey, "ExtPadPattern");
-    const ControlBinding popupBinding =
-        MakeControlBinding("P.PadPattern", extctrl::kPadPatternRow, ControlBinding::kNone, ControlBinding::kNone,
-                           kBindPadPattern);
-    if (!AddQ4470PopupParameters(&popup, &popupBinding, 1, &nextId, nullptr)) return false;
-
-    BitmapListDescriptor picture{};
-    picture.x = picture.backgroundX = 122;
-    picture.y = picture.backgroundY = 134;
-    CopyDescriptorName(picture.bitmapName, "BitmapListPadPattern");
-    picture.frames = extctrl::kPadPatternCount;
-    const ControlBinding pictureBinding =
-        MakeControlBinding("B.PadPattern", extctrl::kPadPatternRow, ControlBinding::kNone, ControlBinding::kNone,
-                           kBindPadPattern);
-    if (!AddBitmapLists(&picture, &pictureBinding, 1, &nextId, nullptr)) return false;
-
+    if (!BuildPageControls(*this, std::span(kControls).subspan(kButtonCount), &ControlIdCounter())) return false;
     RefreshControllerButtons();
     RefreshPadPattern();
     return true;

@@ -41,7 +41,6 @@ public:
     void UpdateScrollText(bool forced);
 
 private:
-    bool CreateControls();
     void SetParam(CYmControl* control, int value);
     CQ4470GlobalData* GetGlobalData() const;
 };

@@ -2,6 +2,7 @@
 
 #include "app/host/Q4470DialogFlag.h"
 #include "app/host/Q4470Host.h"
+#include "app/layers/PageControlBuilder.h"
 #include "app/layers/PageMessages.h"
 #include "app/pages/global/Q4470PageServices.h"
 #include "controls/variants/Q4470Button.h"
@@ -11,7 +12,6 @@
 #include "framework/YmMessageManager.h"
 
 #include <array>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -28,62 +28,38 @@ constexpr const char* kTransmitButton = "BtnTransmit";
 constexpr const char* kGlobalTab = "PageGlblGlobal";
 constexpr const char* kExtCtrlTab = "PageGlblExtCtrl";
 
-struct ButtonSpec {
-    const char* name;
-    int32_t x;
-    int32_t y;
-    const char* strip;
-    int32_t states;
-    int32_t kind;
-    int32_t value;
-};
+constexpr PageControlSpec Button(const char* name, int32_t x, int32_t y, const char* strip, int32_t states,
+                                 int32_t kind, int32_t value)
+{
+    return {.name = name, .x = x, .y = y, .bitmap = strip, .states = states, .value = value, .bindingKind = kind};
+}
 
-constexpr std::array<ButtonSpec, 4> kCommands{{
-    {kLoadButton, 16, 1, "ButtonGlobalLoad", 1, kBindCommand, -1},
-    {kSaveButton, 129, 1, "ButtonGlobalSave", 1, kBindCommand, -1},
-    {kReceiveButton, 261, 1, "ButtonGlobalReceive", 1, kBindCommand, -1},
-    {kTransmitButton, 374, 1, "ButtonGlobalTransmit", 1, kBindCommand, -1},
+// The header's controls in creation order: the four commands, then the two tabs.
+constexpr std::array<PageControlSpec, 6> kControls{{
+    Button(kLoadButton, 16, 1, "ButtonGlobalLoad", 1, kBindCommand, -1),
+    Button(kSaveButton, 129, 1, "ButtonGlobalSave", 1, kBindCommand, -1),
+    Button(kReceiveButton, 261, 1, "ButtonGlobalReceive", 1, kBindCommand, -1),
+    Button(kTransmitButton, 374, 1, "ButtonGlobalTransmit", 1, kBindCommand, -1),
+    Button(kGlobalTab, 156, 37, "ButtonTabGlobalGlobal", 2, kBindTab, 0),
+    Button(kExtCtrlTab, 18, 37, "ButtonTabGlobalExtCtrl", 2, kBindTab, 1),
 }};
 
-constexpr std::array<ButtonSpec, 2> kTabs{{
-    {kGlobalTab, 156, 37, "ButtonTabGlobalGlobal", 2, kBindTab, 0},
-    {kExtCtrlTab, 18, 37, "ButtonTabGlobalExtCtrl", 2, kBindTab, 1},
-}};
-
-// The ids of the controls, in creation order: the commands, then the tabs.
-constexpr int kLoadButtonId = 0;
-constexpr int kSaveButtonId = 1;
-constexpr int kReceiveButtonId = 2;
-constexpr int kTransmitButtonId = 3;
-constexpr int kGlobalTabId = static_cast<int>(kCommands.size());
-constexpr int kExtCtrlTabId = kGlobalTabId + 1;
-constexpr int kControlCount = kExtCtrlTabId + 1;
+constexpr int kLoadButtonId = ControlIdInTable(kControls, kLoadButton);
+constexpr int kSaveButtonId = ControlIdInTable(kControls, kSaveButton);
+constexpr int kReceiveButtonId = ControlIdInTable(kControls, kReceiveButton);
+constexpr int kTransmitButtonId = ControlIdInTable(kControls, kTransmitButton);
+constexpr int kGlobalTabId = ControlIdInTable(kControls, kGlobalTab);
+constexpr int kExtCtrlTabId = ControlIdInTable(kControls, kExtCtrlTab);
 
 using Page = CQ4470GlobalLayer;
 
 // What a click on each command button runs.
-constexpr CQ4470ClickHandlers<Page, kControlCount> kClickHandlers{
+constexpr CQ4470ClickHandlers<Page, kControls.size()> kClickHandlers{
     {kLoadButtonId, &Page::LoadGlobalData},
     {kSaveButtonId, &Page::SaveGlobalData},
     {kReceiveButtonId, &Page::ReceiveGlobalData},
     {kTransmitButtonId, &Page::TransmitGlobalData},
 };
-
-template <size_t N>
-bool AddBatch(CQ4470LayerBase& layer, const std::array<ButtonSpec, N>& specs, int32_t& nextId)
-{
-    std::array<ButtonDescriptor, N> records{};
-    std::array<ControlBinding, N> bindings{};
-    for (size_t i = 0; i < N; ++i) {
-        ButtonDescriptor& record = records[i];
-        record.x = record.backgroundX = specs[i].x;
-        record.y = record.backgroundY = specs[i].y;
-        std::strncpy(record.bitmapName, specs[i].strip, sizeof record.bitmapName - 1);
-        record.states = specs[i].states;
-        bindings[i] = MakeControlBinding(specs[i].name, -1, -1, specs[i].value, specs[i].kind, false);
-    }
-    return layer.AddQ4470Buttons(records.data(), bindings.data(), static_cast<int>(N), &nextId, nullptr);
-}
 
 void SetBusy(bool busy)
 {
@@ -106,8 +82,7 @@ bool CQ4470GlobalLayer::Create(int x, int y, int width, int height, CYmWindowBas
 
 bool CQ4470GlobalLayer::OnCreate()
 {
-    int32_t& nextId = ControlIdCounter();
-    if (!AddBatch(*this, kCommands, nextId) || !AddBatch(*this, kTabs, nextId)) return false;
+    if (!BuildPageControls(*this, kControls, &ControlIdCounter())) return false;
     RefreshTabs();
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/layers/PageControlTable.h"
+
 #include <array>
 #include <cstdint>
 
@@ -88,5 +90,40 @@ constexpr int MotionTextId(int memory)
 {
     return NameTextId(kMemoryCount) + memory;
 }
+
+namespace detail {
+
+constexpr PageControlSpec RowText(const char* name, int32_t x, int memory, int32_t width, int32_t characters,
+                                  int32_t kind)
+{
+    return {.name = name, .kind = PageControlKind::kPopupText, .x = x, .y = RowY(memory), .width = width,
+            .height = kRowHeight, .value = memory, .bindingKind = kind, .font = kTextFont, .characters = characters,
+            .colour = kTextColour};
+}
+
+constexpr std::array<PageControlSpec, kControlCount> MakeControls()
+{
+    std::array<PageControlSpec, kControlCount> rows{};
+    for (size_t i = 0; i < kCommands.size(); ++i) {
+        rows[i] = {.name = kCommands[i].name, .x = kCommands[i].x, .y = kCommandY, .bitmap = kCommands[i].bitmap,
+                   .bindingKind = kBindCommand};
+    }
+    for (int i = 0; i < kMemoryCount; ++i) {
+        const auto n = static_cast<size_t>(i);
+        rows[static_cast<size_t>(MemoryButtonId(i))] = {.name = kMemoryButtons[n], .x = kButtonX, .y = RowY(i),
+                                                        .bitmap = kMemoryBitmaps[n], .states = 2, .value = i,
+                                                        .bindingKind = kBindMemory};
+        rows[static_cast<size_t>(NameTextId(i))] = RowText(kNameTexts[n], kNameX, i, kNameWidth, kNameCharacters, kBindName);
+        rows[static_cast<size_t>(MotionTextId(i))] =
+            RowText(kMotionTexts[n], kMotionX, i, kMotionWidth, kMotionCharacters, kBindMotion);
+    }
+    return rows;
+}
+
+}  // namespace detail
+
+// The page's table, in creation order: the commands, then the memory buttons, names and motion
+// lengths, each in memory order.
+inline constexpr std::array<PageControlSpec, kControlCount> kControls = detail::MakeControls();
 
 }  // namespace programmemory

@@ -2,6 +2,7 @@
 
 #include "app/host/Q4470DialogFlag.h"
 #include "app/host/Q4470Host.h"
+#include "app/layers/PageControlBuilder.h"
 #include "app/layers/PageMessages.h"
 #include "app/menus/Q4470ProgramMemoryMenu.h"
 #include "app/pages/global/Q4470PageServices.h"
@@ -48,30 +49,6 @@ uint32_t MemoryFormat()
 {
     const int32_t format = GetYmClipboardType(kClipboardKey);
     return format > 0 ? static_cast<uint32_t>(format) : 0;
-}
-
-ButtonDescriptor ButtonRecord(int32_t x, int32_t y, const char* bitmap, int32_t states)
-{
-    ButtonDescriptor record;
-    record.x = record.backgroundX = x;
-    record.y = record.backgroundY = y;
-    std::strncpy(record.bitmapName, bitmap, sizeof record.bitmapName - 1);
-    record.states = states;
-    return record;
-}
-
-StaticTextDescriptor TextRecord(int32_t x, int32_t y, int32_t width, int32_t characters)
-{
-    StaticTextDescriptor record;
-    record.x = record.backgroundX = x;
-    record.y = record.backgroundY = y;
-    record.width = width;
-    record.height = kRowHeight;
-    std::strncpy(record.fontName, kTextFont, sizeof record.fontName - 1);
-    record.maximumLength = characters;
-    record.proportional = true;
-    record.textColour = kTextColour;
-    return record;
 }
 
 // The first item of the program-memory format, copied out of the drag, or empty.
@@ -137,34 +114,7 @@ bool CQ4470ProgramMemoryLayer::OnCreate()
 
 bool CQ4470ProgramMemoryLayer::CreateControls()
 {
-    std::vector<ButtonDescriptor> buttons;
-    std::vector<ControlBinding> buttonBindings;
-    for (const CommandSpec& command : kCommands) {
-        buttons.push_back(ButtonRecord(command.x, kCommandY, command.bitmap, 1));
-        buttonBindings.push_back(MakeControlBinding(command.name, -1, -1, -1, kBindCommand, false));
-    }
-    for (int i = 0; i < kMemoryCount; ++i) {
-        buttons.push_back(ButtonRecord(kButtonX, RowY(i), kMemoryBitmaps[static_cast<size_t>(i)], 2));
-        buttonBindings.push_back(MakeControlBinding(kMemoryButtons[static_cast<size_t>(i)], -1, -1, i, kBindMemory, false));
-    }
-    std::vector<StaticTextDescriptor> texts;
-    std::vector<ControlBinding> textBindings;
-    for (int i = 0; i < kMemoryCount; ++i) {
-        texts.push_back(TextRecord(kNameX, RowY(i), kNameWidth, kNameCharacters));
-        textBindings.push_back(MakeControlBinding(kNameTexts[static_cast<size_t>(i)], -1, -1, i, kBindName, false));
-    }
-    for (int i = 0; i < kMemoryCount; ++i) {
-        texts.push_back(TextRecord(kMotionX, RowY(i), kMotionWidth, kMotionCharacters));
-        textBindings.push_back(MakeControlBinding(kMotionTexts[static_cast<size_t>(i)], -1, -1, i, kBindMotion, false));
-    }
-    int32_t& nextId = ControlIdCounter();
-    if (!AddQ4470Buttons(buttons.data(), buttonBindings.data(), static_cast<int>(buttons.size()), &nextId, nullptr)) {
-        return false;
-    }
-    if (!AddQ4470PopupStaticTexts(texts.data(), textBindings.data(), static_cast<int>(texts.size()), &nextId,
-                                  nullptr)) {
-        return false;
-    }
+    if (!BuildPageControls(*this, kControls, &ControlIdCounter())) return false;
     for (int i = 0; i < kMemoryCount; ++i) {
         if (auto* name = dynamic_cast<CYmControlStaticText*>(PageControl(NameTextId(i)))) {
             name->SetVerticalAlignment(CYmControlStaticText::kMiddle, 0);

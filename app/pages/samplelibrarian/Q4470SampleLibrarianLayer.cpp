@@ -2,7 +2,7 @@
 
 #include "app/host/Q4470DialogFlag.h"
 #include "app/host/Q4470Host.h"
-#include "app/layers/DescriptorTables.h"
+#include "app/layers/PageControlBuilder.h"
 #include "app/layers/PageMessages.h"
 #include "app/pages/samplelibrarian/PreviewLevel.h"
 #include "app/pages/samplelibrarian/SampleBankDrop.h"
@@ -11,9 +11,7 @@
 #include "app/pages/samplelibrarian/SampleTempoText.h"
 #include "app/preferences/Q4470PreferencesData.h"
 #include "app/preview/Q4470AudioEngine.h"
-#include "controls/meter/YmControlHorizontalVuMeter.h"
 #include "controls/variants/Q4470Button.h"
-#include "controls/variants/Q4470CheckBox.h"
 #include "controls/variants/Q4470ControlWaveGraph.h"
 #include "controls/variants/Q4470EditText.h"
 #include "device/Q4470MessageBox.h"
@@ -33,7 +31,6 @@
 #include "platform/window/VokMouse.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -151,7 +148,8 @@ void CQ4470SampleLibrarianLayer::SetControlEnabled(int id, bool enabled)
 
 bool CQ4470SampleLibrarianLayer::OnCreate()
 {
-    BuildControls();
+    // As the page always has: whatever could be made is shown.
+    BuildPageControls(*this, kControls, &ControlIdCounter());
     if (auto* wave = dynamic_cast<CQ4470ControlWaveGraph*>(PageControl(kWaveGraphId))) {
         wave->SetColumnBitmap(GetYmBitmap(kWaveColumnBitmap), false);
     }
@@ -926,80 +924,6 @@ bool CQ4470SampleLibrarianLayer::OnDrop(CVokDragSource*, CVokDragData* data, int
     QueueFileImport(GetBank(), data);
     *effect = 2;
     return true;
-}
-
-// --- Building (the table of SampleLibrarianControls.h, one factory per kind) -------------------
-
-bool CQ4470SampleLibrarianLayer::BuildControls()
-{
-    int32_t id = 0;
-    std::array<ControlBinding, kControlCount> bindings;
-    for (size_t i = 0; i < kControls.size(); ++i) bindings[i] = BindingOf(kControls[i]);
-
-    const ControlSpec& tempo = kControls[0];
-    Q4470EditTextDescriptor field;
-    field.x = field.backgroundX = tempo.x;
-    field.y = field.backgroundY = tempo.y;
-    field.width = tempo.width;
-    field.height = tempo.height;
-    CopyDescriptorName(field.fontName, tempo.bitmap);
-    field.characters = kTempoCharacters;
-    field.minimum = kTempoMinimum;
-    field.maximum = kTempoMaximum;
-    field.textColour = kTempoTextColour;
-    field.centred = 1;
-    if (!AddQ4470EditTexts(&field, &bindings[0], 1, &id, nullptr)) return false;
-
-    std::array<ButtonDescriptor, kButtonCount> buttons;
-    for (int i = 0; i < kButtonCount; ++i) {
-        const ControlSpec& spec = kControls[static_cast<size_t>(kFirstButton + i)];
-        ButtonDescriptor& record = buttons[static_cast<size_t>(i)];
-        record.x = record.backgroundX = spec.x;
-        record.y = record.backgroundY = spec.y;
-        CopyDescriptorName(record.bitmapName, spec.bitmap);
-        record.states = spec.states;
-    }
-    if (!AddQ4470Buttons(buttons.data(), &bindings[kFirstButton], kButtonCount, &id, nullptr)) return false;
-
-    std::array<VuMeterDescriptor, 2> meters;
-    for (int i = 0; i < 2; ++i) {
-        const ControlSpec& spec = kControls[static_cast<size_t>(kFirstMeter + i)];
-        VuMeterDescriptor& record = meters[static_cast<size_t>(i)];
-        record.x = record.backgroundX = spec.x;
-        record.y = record.backgroundY = spec.y;
-        CopyDescriptorName(record.bitmapName, spec.bitmap);
-        record.minimum = kMeterMinimumDb;
-        record.maximum = kMeterMaximumDb;
-        record.direct = 1;
-        record.decay = kMeterDecayDbPerSecond;
-        record.peakHold = kMeterPeakHoldMs;
-    }
-    if (!AddHorizontalVuMeters(meters.data(), &bindings[kFirstMeter], 2, &id, nullptr)) return false;
-
-    const ControlSpec& waveSpec = kControls[kFirstWaveGraph];
-    WaveGraphDescriptor wave;
-    wave.x = wave.backgroundX = waveSpec.x;
-    wave.y = wave.backgroundY = waveSpec.y;
-    wave.width = waveSpec.width;
-    wave.height = waveSpec.height;
-    wave.waveColour = kWaveColour;
-    if (!AddQ4470WaveGraphs(&wave, &bindings[kFirstWaveGraph], 1, &id, nullptr)) return false;
-
-    std::array<Q4470CheckBoxDescriptor, 2> boxes;
-    const char* labels[2] = {kResetLabel, kGateLabel};
-    for (int i = 0; i < 2; ++i) {
-        const ControlSpec& spec = kControls[static_cast<size_t>(kFirstCheckBox + i)];
-        Q4470CheckBoxDescriptor& record = boxes[static_cast<size_t>(i)];
-        record.x = record.backgroundX = spec.x;
-        record.y = record.backgroundY = spec.y;
-        record.width = spec.width;
-        record.height = spec.height;
-        CopyDescriptorName(record.labelFontName, kCheckBoxFont);
-        CopyDescriptorName(record.buttonBitmapName, spec.bitmap);
-        record.labelMaximumLength = kCheckBoxLabelLength;
-        CopyDescriptorName(record.label, labels[i]);
-    }
-    return AddQ4470CheckBoxes(boxes.data(), &bindings[kFirstCheckBox], 2, &id, nullptr);
 }
 
 bool CQ4470SampleLibrarianLayer::IsBankButtonDragging(const CYmControl* button)

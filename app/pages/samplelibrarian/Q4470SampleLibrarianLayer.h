@@ -135,7 +135,6 @@ private:
     bool IsHostBusy() const;
     uint32_t SampleFormat() const;
 
-    bool BuildControls();
     void SetControlValue(int id, int value, bool redraw);
     void SetControlEnabled(int id, bool enabled);
 

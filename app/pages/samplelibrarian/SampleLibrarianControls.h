@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ControlBinding.h"
+#include "app/layers/PageControlTable.h"
 
 #include <array>
 #include <cstdint>
@@ -8,8 +8,8 @@
 
 // The Sample Librarian's controls as one table, in creation order: the index of an entry is the
 // control's id on the page (the edit text 0, the buttons 1 to 27, the meters 28 and 29, the
-// waveform 30, the check boxes 31 and 32). The page builds its layout and binding records from
-// it, and its handlers dispatch on the binding kinds below.
+// waveform 30, the check boxes 31 and 32). The page builds its controls from it, and its handlers
+// dispatch on the binding kinds below.
 namespace samplelibrarian {
 
 // The page's own dispatch codes (the binding kind of each control).
@@ -24,38 +24,11 @@ enum BindingKind : int32_t {
     kBindBeats = 7,      // the five beat-count buttons
 };
 
-enum class ControlKind : uint8_t { kEditText, kButton, kVuMeter, kWaveGraph, kCheckBox };
-
-struct ControlSpec {
-    const char* name;
-    ControlKind kind;
-    int32_t x;
-    int32_t y;
-    int32_t width;   // the field controls only; a strip's control takes the strip's frame size
-    int32_t height;
-    const char* bitmap;  // strip, box strip or font
-    int32_t states;      // buttons
-    int32_t value;
-    int32_t bindingKind;
-    int32_t group = ControlBinding::kNone;
-    int32_t item = ControlBinding::kNone;
-    bool bound = false;
-};
-
 inline constexpr int kControlCount = 33;
 
-inline constexpr int32_t kTempoCharacters = 5;
-inline constexpr int32_t kTempoMinimum = 20;
-inline constexpr int32_t kTempoMaximum = 300;
-inline constexpr uint32_t kTempoTextColour = 0xFFFFFFFF;
-inline constexpr uint32_t kWaveColour = 0xFF999999;
+inline constexpr const char* kTempoFont = "TrebuchetMS12w7";
 inline constexpr const char* kWaveColumnBitmap = "WaveGraphImage";
 inline constexpr const char* kCheckBoxFont = "TrebuchetMS12P";
-inline constexpr int32_t kCheckBoxLabelLength = 20;
-inline constexpr float kMeterMinimumDb = -48.0f;
-inline constexpr float kMeterMaximumDb = 0.0f;
-inline constexpr float kMeterDecayDbPerSecond = 75.0f;
-inline constexpr int32_t kMeterPeakHoldMs = 500;
 
 inline constexpr const char* kBackgroundBitmap = "BG_SampleLibrarian";
 inline constexpr int32_t kPageWidth = 700;
@@ -88,22 +61,40 @@ inline constexpr std::array<const char*, 5> kBeatButtons{"BtnBeat1", "BtnBeat2",
 
 namespace detail {
 
-constexpr ControlSpec Button(const char* name, int32_t x, int32_t y, const char* strip, int32_t states,
-                             int32_t value, int32_t kind)
+constexpr PageControlSpec Button(const char* name, int32_t x, int32_t y, const char* strip, int32_t states,
+                                 int32_t value, int32_t kind)
 {
-    return {name, ControlKind::kButton, x, y, 0, 0, strip, states, value, kind};
+    return {.name = name, .kind = PageControlKind::kButton, .x = x, .y = y, .bitmap = strip, .states = states,
+            .value = value, .bindingKind = kind};
 }
 
-constexpr ControlSpec Slice(int n)
+constexpr PageControlSpec Slice(int n)
 {
     return Button(kSliceButtons[static_cast<size_t>(n - 1)], 211 + 44 * (n - 1), 380, "ButtonSliceTrigger", 2, n - 1,
                   kBindSlice);
 }
 
+// A level meter: -48 to 0 dB, taken in dB, falling 75 dB per second, peaks held 500 ms.
+constexpr PageControlSpec Meter(const char* name, int32_t y, int32_t channel)
+{
+    return {.name = name, .kind = PageControlKind::kVuMeter, .x = 176, .y = y, .bitmap = "VuMeterHorizontal",
+            .value = channel, .bindingKind = kBindMeter, .minimum = -48, .maximum = 0, .decay = 75.0f,
+            .peakHold = 500, .direct = true};
+}
+
+constexpr PageControlSpec Trigger(const char* name, int32_t x, const char* label)
+{
+    return {.name = name, .kind = PageControlKind::kCheckBox, .x = x, .y = 147, .width = 75, .height = 13,
+            .bitmap = "ButtonCheckBox", .bindingKind = kBindTrigger, .bound = true, .font = kCheckBoxFont,
+            .text = label, .characters = 20};
+}
+
 }  // namespace detail
 
-inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
-    {kTempoField, ControlKind::kEditText, 356, 194, 55, 14, "TrebuchetMS12w7", 0, -1, kBindTempo, -1, -1, true},
+inline constexpr std::array<PageControlSpec, kControlCount> kControls = {{
+    {.name = kTempoField, .kind = PageControlKind::kEditText, .x = 356, .y = 194, .width = 55, .height = 14,
+     .bindingKind = kBindTempo, .bound = true, .font = kTempoFont, .characters = 5, .minimum = 20, .maximum = 300,
+     .centred = true},
     detail::Button(kBankButtons[0], 29, 42, "ButtonBankSelectA", 2, 0, kBindBank),
     detail::Button(kBankButtons[1], 29, 93, "ButtonBankSelectB", 2, 1, kBindBank),
     detail::Button(kBankButtons[2], 29, 144, "ButtonBankSelectC", 2, 2, kBindBank),
@@ -131,11 +122,12 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = {{
     detail::Button(kBeatButtons[4], 444, 221, "ButtonSampleBeat16", 2, 4, kBindBeats),
     detail::Button(kTempoDownButton, 415, 194, "ButtonDownSmall", 1, -1, kBindTempo),
     detail::Button(kTempoUpButton, 428, 194, "ButtonUpSmall", 1, -1, kBindTempo),
-    {kLeftMeter, ControlKind::kVuMeter, 176, 9, 0, 0, "VuMeterHorizontal", 0, 0, kBindMeter},
-    {kRightMeter, ControlKind::kVuMeter, 176, 18, 0, 0, "VuMeterHorizontal", 0, 1, kBindMeter},
-    {kWaveGraph, ControlKind::kWaveGraph, 212, 254, 351, 126, nullptr, 0, -1, kBindBank, 1, 1, true},
-    {kResetTrigger, ControlKind::kCheckBox, 353, 147, 75, 13, "ButtonCheckBox", 0, -1, kBindTrigger, -1, -1, true},
-    {kGateTrigger, ControlKind::kCheckBox, 445, 147, 75, 13, "ButtonCheckBox", 0, -1, kBindTrigger, -1, -1, true},
+    detail::Meter(kLeftMeter, 9, 0),
+    detail::Meter(kRightMeter, 18, 1),
+    {.name = kWaveGraph, .kind = PageControlKind::kWaveGraph, .x = 212, .y = 254, .width = 351, .height = 126,
+     .bindingKind = kBindBank, .group = 1, .item = 1, .bound = true, .colour = 0xFF999999},
+    detail::Trigger(kResetTrigger, 353, "Reset"),
+    detail::Trigger(kGateTrigger, 445, "Gate"),
 }};
 
 // Where each kind begins in the table (the factories take one run each).
@@ -145,22 +137,13 @@ inline constexpr int kFirstMeter = 28;
 inline constexpr int kFirstWaveGraph = 30;
 inline constexpr int kFirstCheckBox = 31;
 
-// The labels of the two check boxes.
-inline constexpr const char* kResetLabel = "Reset";
-inline constexpr const char* kGateLabel = "Gate";
-
 // The id (table index) of a name, or -1.
 constexpr int ControlIdOf(std::string_view name)
 {
-    for (size_t i = 0; i < kControls.size(); ++i) {
-        if (name == kControls[i].name) return static_cast<int>(i);
-    }
-    return -1;
+    return ControlIdInTable(kControls, name);
 }
 // The entry of a name, or null.
-const ControlSpec* FindControlSpec(std::string_view name);
-// The binding record of an entry.
-ControlBinding BindingOf(const ControlSpec& spec);
+const PageControlSpec* FindControlSpec(std::string_view name);
 
 // The ids the page's handlers and refreshes reach their controls by.
 inline constexpr int kTempoFieldId = ControlIdOf(kTempoField);

@@ -1,6 +1,10 @@
+#include "app/layers/PageControlBuilder.h"
 #include "app/layers/Q4470LayerBase.h"
 #include "app/support/HostFixture.h"
 #include "controls/button/YmControlButton.h"
+#include "controls/text/YmControlStaticText.h"
+#include "framework/YmAccessors.h"
+#include "framework/YmStringTable.h"
 #include "framework/YmResourceManager.h"
 #include "framework/support/FrameworkFixture.h"
 
@@ -151,6 +155,69 @@ TEST_F(LayerBase, AWidgetOfAnotherLayerIsNoControlOfThePage)
     EXPECT_EQ(page->ReportingControl(nullptr), nullptr);
     other->Destroy();
     other->ReleaseRef();
+}
+
+// Rows of several kinds, the buttons in two runs.
+constexpr PageControlSpec kTable[] = {
+    {.name = "BtnA", .x = 10, .y = 7, .bitmap = "ButtonAllOpen", .value = 3, .bindingKind = 1},
+    {.name = "BtnB", .x = 120, .y = 7, .bitmap = "ButtonAllSave", .states = 1, .bindingKind = 1},
+    {.name = "C.Head", .kind = PageControlKind::kCaption, .x = 101, .y = 58, .width = 45, .height = 15,
+     .bindingKind = 0, .font = "TrebuchetMS12P", .text = "CC#", .characters = 5, .bottomLine = true,
+     .backgroundX = 95, .backgroundY = 50},
+    {.name = "P.List", .kind = PageControlKind::kPopup, .x = 155, .y = 65, .width = 72, .height = 18,
+     .bitmap = "ButtonDownSmall", .bindingKind = 2, .group = 11, .item = 1, .bound = true, .font = "TrebuchetMS12P",
+     .text = "NoteNumber", .characters = 15, .maximum = PageControlSpec::kListLength},
+    {.name = "P.Num", .kind = PageControlKind::kValue, .x = 155, .y = 94, .width = 72, .height = 17, .bindingKind = 2,
+     .group = 10, .bound = true, .font = "TrebuchetMS12P", .characters = 15, .maximum = 15, .displayOffset = 1},
+    {.name = "BtnC", .x = 240, .y = 7, .bitmap = "ButtonAllReceive", .bindingKind = 1},
+};
+
+TEST_F(LayerBase, ATableBuildsEachRowThroughTheFactoryOfItsKindInOrder)
+{
+    int32_t next = 0;
+    ASSERT_TRUE(BuildPageControls(*page, kTable, &next));
+    constexpr int kTypes[] = {1, 1, 5, 16, 17, 1};
+    ASSERT_EQ(page->GetControlCount(), 6);
+    EXPECT_EQ(next, 6);
+    for (int i = 0; i < 6; ++i) {
+        CYmControl* control = page->PageControl(i);
+        ASSERT_NE(control, nullptr) << i;
+        SCOPED_TRACE(kTable[i].name);
+        EXPECT_EQ(control, page->GetControl(i));
+        EXPECT_STREQ(control->GetName(), kTable[i].name);
+        EXPECT_EQ(control->GetControlType(), kTypes[i]);
+        const ControlBinding& binding = control->GetBinding();
+        EXPECT_EQ(binding.group, kTable[i].group);
+        EXPECT_EQ(binding.item, kTable[i].item);
+        EXPECT_EQ(binding.value, kTable[i].value);
+        EXPECT_EQ(binding.kind, kTable[i].bindingKind);
+        EXPECT_EQ(binding.bound, kTable[i].bound);
+        EXPECT_EQ(control->GetWidget()->GetRect().left, kTable[i].x);
+        EXPECT_EQ(control->GetWidget()->GetRect().top, kTable[i].y);
+    }
+    // The background behind a control is its own position unless the row names another point.
+    const ButtonDescriptor& button = dynamic_cast<CYmControlButton&>(*page->PageControl(0)).GetLayout();
+    EXPECT_EQ(button.backgroundX, 10);
+    EXPECT_EQ(button.backgroundY, 7);
+    EXPECT_EQ(button.background, GetYmBitmap("BG_SampleLibrarian"));
+    const StaticTextDescriptor& heading = dynamic_cast<CYmControlStaticText&>(*page->PageControl(2)).GetLayout();
+    EXPECT_EQ(heading.backgroundX, 95);
+    EXPECT_EQ(heading.backgroundY, 50);
+    // A popup's range ends at its list's last entry; a value parameter's is the row's.
+    EXPECT_EQ(page->PageControl(3)->GetMax(), GetYmStringTable()->GetCount("NoteNumber") - 1);
+    EXPECT_EQ(page->PageControl(4)->GetMax(), 15);
+}
+
+TEST_F(LayerBase, ARowThatCannotBeMadeEndsTheTableAndKeepsThoseBefore)
+{
+    PageControlSpec rows[4] = {kTable[0], kTable[2], kTable[5], kTable[1]};
+    rows[2].bitmap = "NoSuchBitmap";
+    int32_t next = 0;
+    EXPECT_FALSE(BuildPageControls(*page, rows, &next));
+    EXPECT_EQ(page->GetControlCount(), 2);
+    EXPECT_EQ(next, 2);
+    EXPECT_STREQ(page->PageControl(1)->GetName(), "C.Head");
+    EXPECT_EQ(page->PageControl(2), nullptr);
 }
 
 TEST(ClickHandlers, AClickRunsTheHandlerOfItsIdOnly)

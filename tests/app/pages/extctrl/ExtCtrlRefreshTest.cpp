@@ -25,9 +25,9 @@ public:
     }
     // Every bound control of the page in front shows the data of its row, and every parameter
     // but Enable is greyed exactly when its row's Enable is off.
-    void ExpectPageShowsData(std::span<const extctrl::ParamControlSpec> table)
+    void ExpectPageShowsData(std::span<const PageControlSpec> table)
     {
-        for (const extctrl::ParamControlSpec& spec : table) {
+        for (const PageControlSpec& spec : table) {
             if (!spec.bound || !Visible(spec.name)) continue;
             SCOPED_TRACE(spec.name);
             const int32_t group = spec.group == -2 ? extctrl::GroupOfController(host->GetExtCtrl()) : spec.group;
@@ -35,7 +35,7 @@ public:
             if (spec.item != 0) {
                 EXPECT_EQ(Enabled(spec.name), Get(group, 0) != 0);
             }
-            if (spec.kind == extctrl::ParamControlKind::kValue) {
+            if (spec.kind == PageControlKind::kValue) {
                 EXPECT_EQ(NumberText(spec.name), std::to_string(Get(group, spec.item) + spec.displayOffset));
             }
         }

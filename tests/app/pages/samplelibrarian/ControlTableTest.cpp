@@ -27,7 +27,7 @@ TEST(SampleLibrarianControlTable, EveryControlSitsOnItsSkinPlacementInCreationOr
     const std::vector<skin::Placement> placements = PagePlacements();
     ASSERT_EQ(placements.size(), kControls.size());
     for (size_t i = 0; i < kControls.size(); ++i) {
-        const ControlSpec& spec = kControls[i];
+        const PageControlSpec& spec = kControls[i];
         const skin::Placement& placement = placements[i];
         SCOPED_TRACE(spec.name);
         EXPECT_EQ(spec.x, placement.x);
@@ -40,7 +40,7 @@ TEST(SampleLibrarianControlTable, EveryControlSitsOnItsSkinPlacementInCreationOr
             EXPECT_STREQ(spec.bitmap, placement.image);
             const skin::ImageGeometry* image = skin::FindImage(placement.image);
             ASSERT_NE(image, nullptr);
-            if (image->kind == skin::Kind::kButton && spec.kind == ControlKind::kButton) {
+            if (image->kind == skin::Kind::kButton && spec.kind == PageControlKind::kButton) {
                 EXPECT_EQ(spec.states, image->states);
             }
         }
@@ -60,7 +60,7 @@ TEST(SampleLibrarianControlTable, FontsAndBackgroundExistInTheSkin)
     EXPECT_NE(skin::FindFont(kCheckBoxFont), nullptr);
     // The tempo field's font is named by its key.
     bool tempoFont = false;
-    for (const skin::FontGeometry& font : skin::kFonts) tempoFont |= std::string(font.key) == kControls[0].bitmap;
+    for (const skin::FontGeometry& font : skin::kFonts) tempoFont |= std::string(font.key) == kControls[0].font;
     EXPECT_TRUE(tempoFont);
 }
 
@@ -68,7 +68,7 @@ TEST(SampleLibrarianControlTable, IdsFollowTheKindsInCreationOrder)
 {
     EXPECT_EQ(ControlIdOf(kTempoField), 0);
     for (int i = kFirstButton; i < kFirstButton + kButtonCount; ++i) {
-        EXPECT_EQ(kControls[static_cast<size_t>(i)].kind, ControlKind::kButton) << i;
+        EXPECT_EQ(kControls[static_cast<size_t>(i)].kind, PageControlKind::kButton) << i;
     }
     EXPECT_EQ(ControlIdOf(kLeftMeter), kFirstMeter);
     EXPECT_EQ(ControlIdOf(kRightMeter), kFirstMeter + 1);
@@ -82,7 +82,7 @@ TEST(SampleLibrarianControlTable, IdsFollowTheKindsInCreationOrder)
 TEST(SampleLibrarianControlTable, NamesAreUniqueAndFitTheBindingRecord)
 {
     std::set<std::string> names;
-    for (const ControlSpec& spec : kControls) {
+    for (const PageControlSpec& spec : kControls) {
         EXPECT_LT(std::string(spec.name).size(), static_cast<size_t>(ControlBinding::kNameCapacity)) << spec.name;
         EXPECT_TRUE(names.insert(spec.name).second) << spec.name;
         EXPECT_STREQ(BindingOf(spec).name, spec.name);
@@ -108,7 +108,7 @@ TEST(SampleLibrarianControlTable, BindingsCarryTheValuesTheHandlersDispatchOn)
         {"TrigTypeGate", -1, kBindTrigger, true},
     };
     for (const Row& row : rows) {
-        const ControlSpec* spec = FindControlSpec(row.name);
+        const PageControlSpec* spec = FindControlSpec(row.name);
         ASSERT_NE(spec, nullptr) << row.name;
         const ControlBinding binding = BindingOf(*spec);
         EXPECT_EQ(binding.value, row.value) << row.name;

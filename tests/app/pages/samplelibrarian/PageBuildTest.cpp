@@ -35,7 +35,7 @@ TEST_F(PageBuild, EveryControlSitsOnItsSkinPlacementWithItsIdAndName)
             width = image->width;
             height = image->frameHeight;
         }
-        if (kControls[static_cast<size_t>(i)].kind == ControlKind::kCheckBox) {
+        if (kControls[static_cast<size_t>(i)].kind == PageControlKind::kCheckBox) {
             // The box sits at the control's left; the label runs on to its width.
             EXPECT_EQ(rect.Height(), height);
             EXPECT_EQ(rect.Width(), kControls[static_cast<size_t>(i)].width);
