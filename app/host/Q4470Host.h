@@ -32,6 +32,7 @@ class CYmWindowDialogParent;
 //
 // The framework messages it defines (HostMessage types, sent to every window):
 //   0 the document was replaced or a part of it merged: every page reads its data again
+//   1 the sample data was replaced (nothing sends it): the Sample Librarian reads it again
 //   3 the global data was loaded or received          4 the modified state changed
 //   5 one global parameter changed                     6 a file was dropped (a = 0 all data for
 //   7 a transfer with the unit is about to start         the main window, a = 1 a sample with
@@ -50,6 +51,7 @@ public:
 
     enum MessageType : int32_t {
         kDocumentReplaced = 0,
+        kSampleDataReplaced = 1,
         kGlobalDataLoaded = 3,
         kModifiedChanged = 4,
         kGlobalParameterChanged = 5,

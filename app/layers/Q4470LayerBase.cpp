@@ -51,10 +51,23 @@ bool CQ4470LayerBase::OnLButtonDown(CVokMouse* mouse, int x, int y, uint32_t mod
     return true;
 }
 
+void CQ4470LayerBase::OnYmAddLayer(bool)
+{
+    RefreshPage(RefreshCause::kShown);
+}
+
 void CQ4470LayerBase::OnYmRemoveLayer(bool)
 {
     StopEditing();
 }
+
+bool CQ4470LayerBase::OnYmMessage(CYmMessageManager*, HostMessage message, CYmMessageManagerListener*)
+{
+    if (message.type == CQ4470Host::kDocumentReplaced) RefreshPage(RefreshCause::kDataReplaced);
+    return false;
+}
+
+void CQ4470LayerBase::RefreshPage(RefreshCause) {}
 
 bool CQ4470LayerBase::CanDestroy()
 {

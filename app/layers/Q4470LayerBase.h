@@ -27,8 +27,17 @@ class CVokBmp;
 //
 // Every editor control the page adds is kept by its id (CQ4470PageControls): a page reaches the
 // controls of its table by id and finds the control that reports through its widget's id.
+//
+// The base calls the page's RefreshPage when the page is shown and when the document was
+// replaced (message 0), so every page that shows data says once what showing it means.
 class CQ4470LayerBase : public CYmControlLayer {
 public:
+    // Why a page shows its data again.
+    enum class RefreshCause {
+        kShown,         // it comes into view (or has just been built)
+        kDataReplaced,  // the data behind it was replaced or reloaded
+    };
+
     CQ4470LayerBase();
     ~CQ4470LayerBase() override;
 
@@ -40,8 +49,16 @@ public:
 
     // A click where no control is commits any edit in progress.
     bool OnLButtonDown(CVokMouse* mouse, int x, int y, uint32_t modifiers) override;
+    // Shown: RefreshPage(kShown).
+    void OnYmAddLayer(bool recompose) override;
     // Taken out of view (another page comes to the front): an edit in progress is committed.
     void OnYmRemoveLayer(bool recompose) override;
+    // Message 0 (the document was replaced): RefreshPage(kDataReplaced). Never consumed; a page
+    // that handles other types passes every message on to this one.
+    bool OnYmMessage(CYmMessageManager* manager, HostMessage message, CYmMessageManagerListener* sender) override;
+    // The page's controls show its data again. A page without data to show keeps this one,
+    // which does nothing.
+    virtual void RefreshPage(RefreshCause cause);
     // The shared page close: off the host's list, closed, controls deleted.
     bool CanDestroy() override;
 

@@ -48,23 +48,18 @@ bool CQ4470ExtCtrlParamLayerBase::IsBoundParameter(const ControlBinding& binding
     return binding.kind == extctrl::kBindParameter && binding.bound;
 }
 
-void CQ4470ExtCtrlParamLayerBase::OnYmAddLayer(bool)
+void CQ4470ExtCtrlParamLayerBase::RefreshPage(RefreshCause)
 {
     RefreshAll();
 }
 
-bool CQ4470ExtCtrlParamLayerBase::OnYmMessage(CYmMessageManager*, HostMessage message, CYmMessageManagerListener*)
+bool CQ4470ExtCtrlParamLayerBase::OnYmMessage(CYmMessageManager* manager, HostMessage message,
+                                              CYmMessageManagerListener* sender)
 {
-    switch (message.type) {
-    case CQ4470Host::kDocumentReplaced:
-    case CQ4470Host::kGlobalDataLoaded:
-    case CQ4470Host::kGlobalParameterChanged:
+    if (message.type == CQ4470Host::kGlobalDataLoaded || message.type == CQ4470Host::kGlobalParameterChanged) {
         RefreshAll();
-        break;
-    default:
-        break;
     }
-    return false;
+    return CQ4470LayerBase::OnYmMessage(manager, message, sender);
 }
 
 void CQ4470ExtCtrlParamLayerBase::RefreshAll()

@@ -23,7 +23,8 @@ public:
 
     bool Create(int x, int y, int width, int height, CYmWindowBase* window, int32_t dataSetId);
     using CQ4470LayerBase::Create;
-    void OnYmAddLayer(bool recompose) override;
+    // Shown, and after message 0: RefreshAll.
+    void RefreshPage(RefreshCause cause) override;
 
     virtual void RefreshAll();
     // Every bound parameter control shows its value; enabled states are left alone.

@@ -94,25 +94,19 @@ bool CQ4470GlobalExtCtrlLayer::OnCreate()
     return true;
 }
 
-void CQ4470GlobalExtCtrlLayer::OnYmAddLayer(bool)
+void CQ4470GlobalExtCtrlLayer::RefreshPage(RefreshCause)
 {
     RefreshControllerButtons();
     RefreshPadPattern();
 }
 
-bool CQ4470GlobalExtCtrlLayer::OnYmMessage(CYmMessageManager*, HostMessage message, CYmMessageManagerListener*)
+bool CQ4470GlobalExtCtrlLayer::OnYmMessage(CYmMessageManager* manager, HostMessage message,
+                                           CYmMessageManagerListener* sender)
 {
-    switch (message.type) {
-    case CQ4470Host::kDocumentReplaced:
-    case CQ4470Host::kGlobalDataLoaded:
-    case CQ4470Host::kGlobalParameterChanged:
-        RefreshControllerButtons();
-        RefreshPadPattern();
-        break;
-    default:
-        break;
+    if (message.type == CQ4470Host::kGlobalDataLoaded || message.type == CQ4470Host::kGlobalParameterChanged) {
+        RefreshPage(RefreshCause::kDataReplaced);
     }
-    return false;
+    return CQ4470LayerBase::OnYmMessage(manager, message, sender);
 }
 
 // --- Refreshes --------------------------------------------------------------------------------

@@ -32,7 +32,8 @@ public:
     bool Create(int x, int y, int width, int height, CYmWindowBase* window, int32_t dataSetId);
     using CQ4470LayerBase::Create;
     bool OnCreate() override;
-    void OnYmAddLayer(bool recompose) override;
+    // Shown, and after message 0: the buttons and the pad pattern.
+    void RefreshPage(RefreshCause cause) override;
     void OnButtonClicked(CYmControl* control) override;
     bool OnControlDragStart(CYmControl* control, int x, int y) override;
 

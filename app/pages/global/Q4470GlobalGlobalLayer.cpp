@@ -44,9 +44,9 @@ CQ4470GlobalData* CQ4470GlobalGlobalLayer::GetGlobalData() const
     return FindPageGlobalData(GetDataSetId());
 }
 
-void CQ4470GlobalGlobalLayer::OnYmAddLayer(bool)
+void CQ4470GlobalGlobalLayer::RefreshPage(RefreshCause cause)
 {
-    UpdateScrollText(false);
+    UpdateScrollText(cause == RefreshCause::kDataReplaced);
     UpdateFromData();
 }
 
@@ -133,11 +133,9 @@ bool CQ4470GlobalGlobalLayer::OnYmMessage(CYmMessageManager* manager, HostMessag
     return OnMessageReceived(manager, message, sender);
 }
 
-bool CQ4470GlobalGlobalLayer::OnMessageReceived(CYmMessageManager*, HostMessage message, CYmMessageManagerListener*)
+bool CQ4470GlobalGlobalLayer::OnMessageReceived(CYmMessageManager* manager, HostMessage message,
+                                                CYmMessageManagerListener* sender)
 {
-    if (message.type == CQ4470Host::kDocumentReplaced || message.type == CQ4470Host::kGlobalDataLoaded) {
-        UpdateScrollText(true);
-        UpdateFromData();
-    }
-    return false;
+    if (message.type == CQ4470Host::kGlobalDataLoaded) RefreshPage(RefreshCause::kDataReplaced);
+    return CQ4470LayerBase::OnYmMessage(manager, message, sender);
 }

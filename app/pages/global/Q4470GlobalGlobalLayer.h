@@ -24,7 +24,9 @@ public:
     using CQ4470LayerBase::Create;
 
     bool OnCreate() override;
-    void OnYmAddLayer(bool recompose) override;
+    // Shown: the scroll text where it differs, then every bound control. The data replaced (message 0,
+    // and 3 for the global data): the same with the scroll text set whatever it shows.
+    void RefreshPage(RefreshCause cause) override;
 
     // --- Control-listener face ------------------------------------------------------------
     void OnValueChange(CVokControl* widget, int value) override;

@@ -24,7 +24,7 @@ public:
     bool OnCreate() override;
     // A tab asks the host for its sub-page; a command button runs its command.
     void OnButtonClicked(CYmControl* control) override;
-    void OnYmAddLayer(bool) override {}
+    // Taken out of view, the header has no edit to end.
     void OnYmRemoveLayer(bool) override {}
 
     // The tabs show the host's sub-page (0 or 1; other values leave them).

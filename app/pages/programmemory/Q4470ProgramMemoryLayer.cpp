@@ -127,7 +127,7 @@ bool CQ4470ProgramMemoryLayer::CreateControls()
     return true;
 }
 
-void CQ4470ProgramMemoryLayer::OnYmAddLayer(bool)
+void CQ4470ProgramMemoryLayer::RefreshPage(RefreshCause)
 {
     RefreshAll();
 }
@@ -462,12 +462,4 @@ bool CQ4470ProgramMemoryLayer::OnDrop(CVokControl* widget, CVokDragData* data, i
     m_selected = target;
     RefreshAll();
     return true;
-}
-
-// --- Messages ---------------------------------------------------------------------------------
-
-bool CQ4470ProgramMemoryLayer::OnYmMessage(CYmMessageManager*, HostMessage message, CYmMessageManagerListener*)
-{
-    if (message.type == CQ4470Host::kDocumentReplaced) RefreshAll();
-    return false;
 }

@@ -25,7 +25,6 @@ public:
     using CQ4470LayerBase::Create;
 
     bool OnCreate() override;
-    void OnYmAddLayer(bool recompose) override;
     void OnButtonClicked(CYmControl* control) override;
     bool OnControlDragStart(CYmControl* control, int x, int y) override;
 
@@ -41,8 +40,8 @@ public:
     bool OnDragLeave(CVokControl* widget) override;
     bool OnDrop(CVokControl* widget, CVokDragData* data, int x, int y, uint32_t modifiers, int* effect) override;
 
-    // Message 0 (the document was replaced) refreshes every row; never consumed.
-    bool OnYmMessage(CYmMessageManager* manager, HostMessage message, CYmMessageManagerListener* sender) override;
+    // Shown, and after message 0 (the document was replaced): selection, names and motion lengths.
+    void RefreshPage(RefreshCause cause) override;
 
     // --- Host-listener face ---------------------------------------------------------------
     int32_t GetPageId() override { return kPageId; }

@@ -154,13 +154,8 @@ bool CQ4470SampleLibrarianLayer::OnCreate()
         wave->SetColumnBitmap(GetYmBitmap(kWaveColumnBitmap), false);
     }
     if (CQ4470AudioEngine* engine = GetAudioEngine()) engine->Start();
-    RefreshPage();
+    RefreshPage(RefreshCause::kShown);
     return true;
-}
-
-void CQ4470SampleLibrarianLayer::OnYmAddLayer(bool)
-{
-    RefreshPage();
 }
 
 // --- Refreshes --------------------------------------------------------------------------------
@@ -241,7 +236,7 @@ void CQ4470SampleLibrarianLayer::RefreshPreviewButton()
     SetControlValue(kPreviewButtonId, playing ? 0 : 1, true);
 }
 
-void CQ4470SampleLibrarianLayer::RefreshPage()
+void CQ4470SampleLibrarianLayer::RefreshPage(RefreshCause cause)
 {
     RefreshBankButtons();
     RefreshPlayMode();
@@ -249,6 +244,7 @@ void CQ4470SampleLibrarianLayer::RefreshPage()
     RefreshWaveGraph();
     RefreshPreviewButton();
     RefreshSlices();
+    if (cause == RefreshCause::kDataReplaced) UpdatePreview();
 }
 
 void CQ4470SampleLibrarianLayer::RefreshAll(bool bankButtons)
@@ -390,21 +386,18 @@ bool CQ4470SampleLibrarianLayer::OnMouseRDown(CVokControl* widget, int x, int y,
 
 // --- Messages and host notifications -----------------------------------------------------------
 
-bool CQ4470SampleLibrarianLayer::OnYmMessage(CYmMessageManager*, HostMessage message, CYmMessageManagerListener*)
+bool CQ4470SampleLibrarianLayer::OnYmMessage(CYmMessageManager* manager, HostMessage message,
+                                             CYmMessageManagerListener* sender)
 {
     switch (message.type) {
-    case CQ4470Host::kDocumentReplaced:
-    case 1:
-        RefreshPage();
-        UpdatePreview();
-        break;
+    case CQ4470Host::kSampleDataReplaced: RefreshPage(RefreshCause::kDataReplaced); break;
     case CQ4470Host::kFileDropped:
         if (message.arg1 == 1) ImportDroppedFile(message.arg2);
         break;
     case CQ4470Host::kTransferStarting: StopPreview(); break;
     default: break;
     }
-    return false;
+    return CQ4470LayerBase::OnYmMessage(manager, message, sender);
 }
 
 void CQ4470SampleLibrarianLayer::OnPageChanged(int32_t)

@@ -45,7 +45,6 @@ public:
     bool OnCreate() override;
     // Level meters and the tempo arrows' auto-repeat, then the layer's own tick.
     void Tick(uint32_t elapsedMilliseconds) override;
-    void OnYmAddLayer(bool recompose) override;
     void OnButtonClicked(CYmControl* control) override;
     bool OnControlDragStart(CYmControl* control, int x, int y) override;
 
@@ -63,7 +62,8 @@ public:
     bool OnDragOver(CVokControl* widget, CVokDragData* data, int x, int y, uint32_t modifiers, int* effect) override;
     bool OnDrop(CVokControl* widget, CVokDragData* data, int x, int y, uint32_t modifiers, int* effect) override;
 
-    // --- Message face: 0 and 1 reread everything, 6 imports a dropped file, 7 stops the preview.
+    // --- Message face: 1 rereads everything as 0 does, 6 imports a dropped file, 7 stops the
+    // preview; the rest goes to the layer base.
     bool OnYmMessage(CYmMessageManager* manager, HostMessage message, CYmMessageManagerListener* sender) override;
 
     // --- Host-listener face ---------------------------------------------------------------
@@ -119,8 +119,9 @@ public:
     void RefreshPreviewButton();
     // Bank buttons (when asked), play mode, tempo, waveform and slices.
     void RefreshAll(bool bankButtons = true);
-    // Every control of the page: bank buttons, play mode, tempo, waveform, preview button, slices.
-    void RefreshPage();
+    // Every control of the page: bank buttons, play mode, tempo, waveform, preview button, slices;
+    // when the data was replaced, the preview then takes the host's bank.
+    void RefreshPage(RefreshCause cause) override;
     void StopPreview();
 
     const CQ4470TapTempoQueue& GetTapTempo() const { return m_tapTempo; }

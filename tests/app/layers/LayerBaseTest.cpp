@@ -4,13 +4,14 @@
 #include "controls/button/YmControlButton.h"
 #include "controls/text/YmControlStaticText.h"
 #include "framework/YmAccessors.h"
-#include "framework/YmStringTable.h"
 #include "framework/YmResourceManager.h"
+#include "framework/YmStringTable.h"
 #include "framework/support/FrameworkFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace hosttest {
 namespace {
@@ -22,6 +23,8 @@ public:
     using CQ4470LayerBase::PageControl;
     using CQ4470LayerBase::PageControlId;
     using CQ4470LayerBase::ReportingControl;
+    void RefreshPage(RefreshCause cause) override { refreshes.push_back(cause); }
+    std::vector<RefreshCause> refreshes;
 };
 
 // A page whose commands count their runs.
@@ -245,6 +248,26 @@ TEST_F(LayerBase, AClickOnTheEmptyBackgroundOrLeavingViewCommitsTheEdit)
     probe->editing = true;
     frame->RemoveLayer(page, false);  // another page comes to the front
     EXPECT_EQ(probe->commits, 2);
+}
+
+TEST_F(LayerBase, APageRefreshesWhenShownAndWhenTheDocumentIsReplacedOnly)
+{
+    using Cause = CQ4470LayerBase::RefreshCause;
+    EXPECT_TRUE(page->refreshes.empty());
+    frame->AddLayer(page, false);
+    page->Show(false);
+    EXPECT_EQ(page->refreshes, (std::vector<Cause>{Cause::kShown}));
+    for (const int32_t type : {CQ4470Host::kSampleDataReplaced, CQ4470Host::kGlobalDataLoaded,
+                               CQ4470Host::kModifiedChanged, CQ4470Host::kGlobalParameterChanged,
+                               CQ4470Host::kTransferStarting, CQ4470Host::kDocumentReplaced}) {
+        host->PostHostMessage(type);
+    }
+    Pump();
+    EXPECT_EQ(page->refreshes, (std::vector<Cause>{Cause::kShown, Cause::kDataReplaced}));
+    // Taken out of view and shown again.
+    frame->RemoveLayer(page, false);
+    frame->AddLayer(page, false);
+    EXPECT_EQ(page->refreshes, (std::vector<Cause>{Cause::kShown, Cause::kDataReplaced, Cause::kShown}));
 }
 
 TEST_F(LayerBase, APageLeavesTheHostsListWhenItCloses)

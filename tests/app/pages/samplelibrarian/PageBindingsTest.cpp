@@ -263,6 +263,23 @@ TEST_F(PageBindings, DataChangedUnderneathShowsInEveryControlAfterMessage0)
     EXPECT_FALSE(host->IsModified());
 }
 
+TEST_F(PageBindings, Message1ReadsTheBankAgainAsMessage0Does)
+{
+    Bank(0).SetTempo(91.5);
+    Bank(0).SetBeatIndex(2);
+    Bank(0).SetSliceEnabled(3, 0);
+    host->PostHostMessage(CQ4470Host::kGlobalDataLoaded);
+    Deliver();
+    EXPECT_EQ(Text(kTempoField), "120.0");
+    host->PostHostMessage(CQ4470Host::kSampleDataReplaced);
+    Deliver();
+    EXPECT_EQ(Text(kTempoField), "91.5");
+    EXPECT_EQ(Value("BtnBeat4"), 1);
+    EXPECT_EQ(Value("BtnBeat16"), 0);
+    EXPECT_EQ(Value(kSliceButtons[3]), 0);
+    EXPECT_FALSE(host->IsModified());
+}
+
 TEST_F(PageBindings, MetersShowThePreviewsPeaks)
 {
     Fill(0, 0, 48000);
