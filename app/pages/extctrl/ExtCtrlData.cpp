@@ -6,11 +6,9 @@
 #include "device/data/Q4470AllData.h"
 #include "device/data/Q4470GlobalData.h"
 #include "framework/YmAccessors.h"
-#include "framework/YmControl.h"
 #include "framework/YmMessageManager.h"
 #include "framework/YmStringTable.h"
 #include "framework/YmUtilities.h"
-#include "platform/window/VokControl.h"
 
 #include <algorithm>
 #include <array>
@@ -40,36 +38,6 @@ int32_t UsablePads(int32_t pattern)
 void SendParameterChanged(CYmMessageManagerListener* sender)
 {
     SendMessageToAllPages(sender, CQ4470Host::kGlobalParameterChanged);
-}
-
-void ShowValue(CYmControl* control, int32_t value)
-{
-    if (control != nullptr && control->GetValue() != value) control->SetValue(value, true);
-}
-
-void ShowText(CYmControl* control, const std::string& text)
-{
-    CVokControl* widget = control != nullptr ? control->GetWidget() : nullptr;
-    if (widget == nullptr) return;
-    const char* shown = widget->GetText();
-    if (shown == nullptr || text != shown) widget->SetText(text.c_str(), true);
-}
-
-void ShowEnabled(CYmControl* control, bool enabled)
-{
-    CVokControl* widget = control != nullptr ? control->GetWidget() : nullptr;
-    if (widget != nullptr && widget->IsEnabled() != enabled) control->SetEnabled(enabled);
-}
-
-void ShowVisible(CYmControl* control, bool visible)
-{
-    CVokControl* widget = control != nullptr ? control->GetWidget() : nullptr;
-    if (widget == nullptr || widget->IsVisible() == visible) return;
-    if (visible) {
-        widget->Show(true);
-    } else {
-        widget->Hide(true);
-    }
 }
 
 std::string ListEntry(const char* key, int32_t index)

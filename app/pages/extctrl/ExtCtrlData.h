@@ -4,7 +4,6 @@
 #include <string>
 
 class CQ4470GlobalData;
-class CYmControl;
 class CYmMessageManagerListener;
 
 // What the Ext Ctrl layers share about the data: where the document's global block is, which
@@ -43,13 +42,6 @@ std::string ControllerCaption(CQ4470GlobalData& data, int32_t index);
 
 // Message 5 (one global parameter changed) to every window, from that sender.
 void SendParameterChanged(CYmMessageManagerListener* sender);
-
-// What a refresh changes on a control, each only when it differs from what the control shows,
-// so a refresh after one edit redraws only the controls that edit touched.
-void ShowValue(CYmControl* control, int32_t value);
-void ShowText(CYmControl* control, const std::string& text);
-void ShowEnabled(CYmControl* control, bool enabled);
-void ShowVisible(CYmControl* control, bool visible);
 
 // Entry index of a string-table list, or "" when the list or the entry is missing.
 std::string ListEntry(const char* key, int32_t index);

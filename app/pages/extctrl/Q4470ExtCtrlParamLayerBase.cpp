@@ -1,6 +1,7 @@
 #include "app/pages/extctrl/Q4470ExtCtrlParamLayerBase.h"
 
 #include "app/host/Q4470Host.h"
+#include "app/layers/ControlRefresh.h"
 #include "app/layers/PageControlBuilder.h"
 #include "app/pages/extctrl/ExtCtrlData.h"
 #include "device/data/Q4470GlobalData.h"
@@ -72,7 +73,7 @@ void CQ4470ExtCtrlParamLayerBase::UpdateFromData()
     if (GlobalData() == nullptr) return;
     for (CYmControl* control : GetYmControls()) {
         const ControlBinding& binding = control->GetBinding();
-        if (IsBoundParameter(binding)) extctrl::ShowValue(control, ReadParameter(ResolveGroup(binding), binding.item));
+        if (IsBoundParameter(binding)) ShowValue(control, ReadParameter(ResolveGroup(binding), binding.item));
     }
 }
 
@@ -100,7 +101,7 @@ void CQ4470ExtCtrlParamLayerBase::SetControllerName()
     CYmControl* title = PageControl(extctrl::kTitleId);
     CQ4470Host* host = GetHost();
     if (title == nullptr || host == nullptr) return;
-    extctrl::ShowText(title, extctrl::ListEntry("ExtControllerName", host->GetExtCtrl()));
+    ShowText(title, extctrl::ListEntry("ExtControllerName", host->GetExtCtrl()));
 }
 
 bool CQ4470ExtCtrlParamLayerBase::BuildControls(std::span<const PageControlSpec> table)

@@ -1,5 +1,6 @@
 #include "app/pages/extctrl/Q4470ExtCtrlSliderLayer.h"
 
+#include "app/layers/ControlRefresh.h"
 #include "app/pages/extctrl/ExtCtrlData.h"
 
 CQ4470ExtCtrlSliderLayer::CQ4470ExtCtrlSliderLayer()
@@ -32,7 +33,7 @@ void CQ4470ExtCtrlSliderLayer::UpdateFromData()
         const ControlBinding& binding = control->GetBinding();
         if (!IsBoundParameter(binding)) continue;
         const int32_t group = ResolveGroup(binding);
-        extctrl::ShowValue(control, ReadParameter(group, binding.item));
-        if (binding.item != extctrl::kItemEnable) extctrl::ShowEnabled(control, ReadParameter(group, extctrl::kItemEnable) != 0);
+        ShowValue(control, ReadParameter(group, binding.item));
+        if (binding.item != extctrl::kItemEnable) ShowEnabled(control, ReadParameter(group, extctrl::kItemEnable) != 0);
     }
 }

@@ -1,6 +1,7 @@
 #include "app/pages/extctrl/Q4470ExtCtrlSwitchLayer.h"
 
 #include "app/host/Q4470Host.h"
+#include "app/layers/ControlRefresh.h"
 #include "app/pages/extctrl/ExtCtrlData.h"
 #include "device/data/Q4470GlobalData.h"
 #include "framework/YmAccessors.h"
@@ -65,24 +66,24 @@ void CQ4470ExtCtrlSwitchLayer::UpdateFromData()
     for (CYmControl* control : GetYmControls()) {
         const ControlBinding& binding = control->GetBinding();
         if (PageControlId(control) == kAssignTypeId) {
-            extctrl::ShowValue(control, realTime != 0 ? realTime + 1 : assign);
-            extctrl::ShowEnabled(control, enabled);
+            ShowValue(control, realTime != 0 ? realTime + 1 : assign);
+            ShowEnabled(control, enabled);
         } else if (IsBoundParameter(binding)) {
             const int32_t row = ResolveGroup(binding);
-            extctrl::ShowValue(control, ReadParameter(row, binding.item));
-            if (binding.item != extctrl::kItemEnable) extctrl::ShowEnabled(control, ReadParameter(row, extctrl::kItemEnable) != 0);
+            ShowValue(control, ReadParameter(row, binding.item));
+            if (binding.item != extctrl::kItemEnable) ShowEnabled(control, ReadParameter(row, extctrl::kItemEnable) != 0);
         }
     }
     const bool message = realTime != 0;
-    for (const int id : kMessageRows) extctrl::ShowVisible(PageControl(id), !message);
+    for (const int id : kMessageRows) ShowVisible(PageControl(id), !message);
     if (message) return;
     const bool note = assign == 0;
-    extctrl::ShowVisible(PageControl(kNoteCaptionId), note);
-    extctrl::ShowVisible(PageControl(kNoteNumberId), note);
-    extctrl::ShowVisible(PageControl(kCcCaptionId), !note);
-    extctrl::ShowVisible(PageControl(kCcNumberId), !note);
-    extctrl::ShowText(PageControl(kMinCaptionId), note ? "Off Velocity" : "Off Value");
-    extctrl::ShowText(PageControl(kMaxCaptionId), note ? "On Velocity" : "On Value");
+    ShowVisible(PageControl(kNoteCaptionId), note);
+    ShowVisible(PageControl(kNoteNumberId), note);
+    ShowVisible(PageControl(kCcCaptionId), !note);
+    ShowVisible(PageControl(kCcNumberId), !note);
+    ShowText(PageControl(kMinCaptionId), note ? "Off Velocity" : "Off Value");
+    ShowText(PageControl(kMaxCaptionId), note ? "On Velocity" : "On Value");
 }
 
 void CQ4470ExtCtrlSwitchLayer::OnValueChange(CVokControl* widget, int value)

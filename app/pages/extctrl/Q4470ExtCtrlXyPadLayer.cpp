@@ -1,5 +1,6 @@
 #include "app/pages/extctrl/Q4470ExtCtrlXyPadLayer.h"
 
+#include "app/layers/ControlRefresh.h"
 #include "app/pages/extctrl/ExtCtrlData.h"
 
 CQ4470ExtCtrlXyPadLayer::CQ4470ExtCtrlXyPadLayer()
@@ -35,14 +36,14 @@ void CQ4470ExtCtrlXyPadLayer::UpdateFromData()
         const bool rowControl = binding.kind == extctrl::kBindCaption || binding.kind == extctrl::kBindParameter;
         const int32_t pad = rowControl ? binding.group - extctrl::kFirstPadRow : 0;
         if (pad >= usable) {
-            extctrl::ShowVisible(control, false);
+            ShowVisible(control, false);
             continue;
         }
-        extctrl::ShowVisible(control, true);
+        ShowVisible(control, true);
         if (!IsBoundParameter(binding)) continue;
-        extctrl::ShowValue(control, ReadParameter(binding.group, binding.item));
+        ShowValue(control, ReadParameter(binding.group, binding.item));
         if (binding.item != extctrl::kItemEnable) {
-            extctrl::ShowEnabled(control, ReadParameter(binding.group, extctrl::kItemEnable) != 0);
+            ShowEnabled(control, ReadParameter(binding.group, extctrl::kItemEnable) != 0);
         }
     }
 }

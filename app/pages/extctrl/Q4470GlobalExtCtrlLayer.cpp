@@ -1,6 +1,7 @@
 #include "app/pages/extctrl/Q4470GlobalExtCtrlLayer.h"
 
 #include "app/host/Q4470Host.h"
+#include "app/layers/ControlRefresh.h"
 #include "app/layers/PageControlBuilder.h"
 #include "app/pages/extctrl/ExtCtrlData.h"
 #include "device/data/ExtCtrlEntry.h"
@@ -121,9 +122,9 @@ void CQ4470GlobalExtCtrlLayer::RefreshControllerButtons()
         const ControlBinding& binding = control->GetBinding();
         if (binding.kind != kBindController) continue;
         if (binding.bound) {
-            extctrl::ShowText(control, extctrl::ControllerCaption(*data, binding.value));
+            ShowText(control, extctrl::ControllerCaption(*data, binding.value));
         }
-        extctrl::ShowValue(control, binding.value == selected ? 1 : 0);
+        ShowValue(control, binding.value == selected ? 1 : 0);
     }
 }
 
@@ -133,7 +134,7 @@ void CQ4470GlobalExtCtrlLayer::RefreshPadPattern()
     if (data == nullptr) return;
     const int32_t pattern = data->GetParameter(MakeParameterAddress(extctrl::kPadPatternRow, ControlBinding::kNone));
     for (const int id : {kPadPatternPopupId, kPadPatternPictureId}) {
-        if (CYmControl* control = PageControl(id)) extctrl::ShowValue(control, pattern);
+        if (CYmControl* control = PageControl(id)) ShowValue(control, pattern);
     }
 }
 

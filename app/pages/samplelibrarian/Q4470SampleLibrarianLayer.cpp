@@ -8,6 +8,7 @@
 #include "app/pages/samplelibrarian/SampleBankDrop.h"
 #include "app/pages/samplelibrarian/SampleEdits.h"
 #include "app/pages/samplelibrarian/SampleLibrarianControls.h"
+#include "app/pages/samplelibrarian/SampleRefresh.h"
 #include "app/pages/samplelibrarian/SampleTempoText.h"
 #include "app/preferences/Q4470PreferencesData.h"
 #include "app/preview/Q4470AudioEngine.h"
@@ -96,12 +97,6 @@ bool CQ4470SampleLibrarianLayer::MayRewriteBank() const
     return !IsHostBusy();
 }
 
-uint32_t CQ4470SampleLibrarianLayer::SampleFormat() const
-{
-    const int32_t format = GetYmClipboardType(kClipboardKey);
-    return format > 0 ? static_cast<uint32_t>(format) : 0;
-}
-
 void CQ4470SampleLibrarianLayer::MarkModified()
 {
     if (CQ4470Host* host = GetHost()) host->SetModified(true);
@@ -130,22 +125,6 @@ void CQ4470SampleLibrarianLayer::UpdatePreviewParameters()
 
 // --- Building ---------------------------------------------------------------------------------
 
-// Refreshes set only what differs: every change marks the control for a redraw, and a tempo
-// step or a bank change should repaint only what it changed.
-void CQ4470SampleLibrarianLayer::SetControlValue(int id, int value, bool redraw)
-{
-    CYmControl* control = PageControl(id);
-    if (control != nullptr && control->GetValue() != value) control->SetValue(value, redraw);
-}
-
-void CQ4470SampleLibrarianLayer::SetControlEnabled(int id, bool enabled)
-{
-    CYmControl* control = PageControl(id);
-    if (control != nullptr && control->GetWidget() != nullptr && control->GetWidget()->IsEnabled() != enabled) {
-        control->SetEnabled(enabled);
-    }
-}
-
 bool CQ4470SampleLibrarianLayer::OnCreate()
 {
     // As the page always has: whatever could be made is shown.
@@ -162,78 +141,33 @@ bool CQ4470SampleLibrarianLayer::OnCreate()
 
 void CQ4470SampleLibrarianLayer::RefreshBankButtons()
 {
-    const int32_t bank = GetBank();
-    for (size_t n = 0; n < kBankButtonIds.size(); ++n) {
-        SetControlValue(kBankButtonIds[n], static_cast<int32_t>(n) == bank ? 1 : 0, true);
-    }
+    ShowBankButtons(PageControls(), GetBank());
 }
 
 void CQ4470SampleLibrarianLayer::RefreshPlayMode()
 {
-    CQ4470SampleData* sample = GetSample();
-    if (sample == nullptr) return;
-    const int32_t mode = sample->GetTempoMode();
-    for (const int id : {kLoopButtonId, kOneShotButtonId}) {
-        if (CYmControl* button = PageControl(id)) SetControlValue(id, button->GetBinding().value == mode ? 1 : 0, true);
-    }
-    const bool loop = mode == 1;
-    SetControlValue(kGateTriggerId, sample->GetFlagB() != 0 ? 1 : 0, false);
-    SetControlEnabled(kGateTriggerId, true);
-    SetControlValue(kResetTriggerId, loop ? (sample->GetFlagA() != 0 ? 1 : 0) : 1, false);
-    SetControlEnabled(kResetTriggerId, loop);
+    if (const CQ4470SampleData* sample = GetSample()) ShowPlayMode(PageControls(), *sample);
 }
 
 void CQ4470SampleLibrarianLayer::RefreshTempo()
 {
-    CQ4470SampleData* sample = GetSample();
-    if (sample == nullptr) return;
-    const bool loop = sample->GetTempoMode() == 1;
-    if (CYmControl* field = PageControl(kTempoFieldId)) {
-        if (field->GetValue() != TempoControlValue(sample->GetTempo())) {
-            field->SetValue(TempoControlValue(sample->GetTempo()), false);
-        }
-        CVokControl* widget = field->GetWidget();
-        const std::string text = FormatTempoText(sample->GetTempo());
-        if (widget != nullptr && (widget->GetText() == nullptr || text != widget->GetText())) {
-            widget->SetText(text.c_str(), true);
-        }
-    }
-    SetControlEnabled(kTempoFieldId, loop);
-    SetControlEnabled(kTapButtonId, loop);
-    for (size_t i = 0; i < kBeatButtonIds.size(); ++i) {
-        SetControlValue(kBeatButtonIds[i], static_cast<int32_t>(i) == sample->GetBeatIndex() ? 1 : 0, true);
-        SetControlEnabled(kBeatButtonIds[i], loop);
-    }
-    SetControlEnabled(kTempoDownButtonId, loop);
-    SetControlEnabled(kTempoUpButtonId, loop);
+    if (const CQ4470SampleData* sample = GetSample()) ShowTempo(PageControls(), *sample);
 }
 
 void CQ4470SampleLibrarianLayer::RefreshWaveGraph()
 {
-    CQ4470SampleData* sample = GetSample();
-    auto* wave = dynamic_cast<CQ4470ControlWaveGraph*>(PageControl(kWaveGraphId));
-    if (sample != nullptr && wave != nullptr) wave->SetSampleData(sample, true);
+    if (const CQ4470SampleData* sample = GetSample()) ShowWaveGraph(PageControls(), *sample);
 }
 
 void CQ4470SampleLibrarianLayer::RefreshSlices()
 {
-    CQ4470SampleData* sample = GetSample();
-    if (sample == nullptr) return;
-    const bool loop = sample->GetTempoMode() == 1;
-    for (size_t n = 0; n < kSliceButtonIds.size(); ++n) {
-        CYmControl* button = PageControl(kSliceButtonIds[n]);
-        if (button == nullptr) continue;
-        const int on = sample->IsSliceEnabled(static_cast<int32_t>(n)) == 1 ? 1 : 0;
-        if (button->GetValue() != on) button->SetValue(on, true);
-        SetControlEnabled(kSliceButtonIds[n], loop);
-    }
+    if (const CQ4470SampleData* sample = GetSample()) ShowSlices(PageControls(), *sample);
 }
 
 void CQ4470SampleLibrarianLayer::RefreshPreviewButton()
 {
     CQ4470AudioEngine* engine = GetAudioEngine();
-    const bool playing = engine != nullptr && engine->IsPlaying();
-    SetControlValue(kPreviewButtonId, playing ? 0 : 1, true);
+    ShowPreviewButton(PageControls(), engine != nullptr && engine->IsPlaying());
 }
 
 void CQ4470SampleLibrarianLayer::RefreshPage(RefreshCause cause)
@@ -373,7 +307,7 @@ bool CQ4470SampleLibrarianLayer::OnMouseLDown(CVokControl* widget, int x, int y,
         if (id == kTempoDownButtonId) DecrementTempo();
         // A drag whose release never reached its button leaves the flag set: a new press
         // starts afresh, so the click it completes selects the bank.
-        if (BankOfButton(control) >= 0) SetBankButtonDragging(control, false);
+        if (BankOfButton(control) >= 0) CQ4470SampleBankDrop::SetButtonDragging(control, false);
     }
     return CQ4470LayerBase::OnMouseLDown(widget, x, y, modifiers);
 }
@@ -419,8 +353,8 @@ void CQ4470SampleLibrarianLayer::OnPreviewLooped()
 
 void CQ4470SampleLibrarianLayer::SelectBank(CYmControl* button, int32_t bank)
 {
-    if (IsBankButtonDragging(button)) {
-        SetBankButtonDragging(button, false);
+    if (CQ4470SampleBankDrop::IsButtonDragging(button)) {
+        CQ4470SampleBankDrop::SetButtonDragging(button, false);
     } else if (CQ4470Host* host = GetHost()) {
         host->SetSampleBank(std::clamp(bank, 0, 3));
     }
@@ -673,7 +607,7 @@ void CQ4470SampleLibrarianLayer::NormalizeSample()
 void CQ4470SampleLibrarianLayer::Copy()
 {
     CQ4470SampleData* sample = GetSample();
-    const uint32_t format = SampleFormat();
+    const uint32_t format = CQ4470SampleBankDrop::SampleBlockFormat();
     if (sample == nullptr || format == 0) return;
     std::vector<uint8_t> block(sample->GetClipboardSize());
     if (!sample->GetClipboardBlock(block.data(), block.size(), GetBank())) return;
@@ -695,7 +629,7 @@ void CQ4470SampleLibrarianLayer::Cut()
 void CQ4470SampleLibrarianLayer::Paste()
 {
     CQ4470SampleData* sample = GetSample();
-    const uint32_t format = SampleFormat();
+    const uint32_t format = CQ4470SampleBankDrop::SampleBlockFormat();
     if (sample == nullptr || format == 0 || !MayRewriteBank()) return;
     CVokClipboard clipboard;
     if (!clipboard.Open()) return;
@@ -714,7 +648,15 @@ void CQ4470SampleLibrarianLayer::Delete()
     AfterSampleReplaced();
 }
 
-// --- Drags and drops --------------------------------------------------------------------------
+// --- Drags and drops (SampleBankDrop) ----------------------------------------------------------
+
+CompressedAudioAnswer CQ4470SampleLibrarianLayer::ImportsCompressedAudio() const
+{
+    return CompressedAudioAnswer([this] {
+        CQ4470Host* host = GetHost();
+        return host != nullptr && host->HasCompressedAudio();
+    });
+}
 
 bool CQ4470SampleLibrarianLayer::OnControlDragStart(CYmControl* control, int x, int y)
 {
@@ -727,84 +669,27 @@ bool CQ4470SampleLibrarianLayer::OnControlDragStart(CYmControl* control, int x, 
 bool CQ4470SampleLibrarianLayer::StartBankDrag(CYmControl* button, int32_t bank, int x, int y)
 {
     CQ4470AllData* document = GetDocument();
-    CQ4470SampleData* sample = document != nullptr ? document->GetSampleData(bank) : nullptr;
-    const uint32_t format = SampleFormat();
-    CVokControl* widget = button != nullptr ? button->GetWidget() : nullptr;
-    if (sample == nullptr || format == 0 || widget == nullptr) return false;
-    SetBankButtonDragging(button, true);
-    std::vector<uint8_t> block(sample->GetClipboardSize());
-    if (!sample->GetClipboardBlock(block.data(), block.size(), bank)) return false;
-    const CVokRect& rect = widget->GetRect();
-    CVokDragData data;
-    if (!data.Begin(rect.Width(), rect.Height())) return false;
-    if (CVokOffscreenContext* image = data.GetDragImage()) {
-        image->SetFillColor(0xFFFFFFFF);
-        image->FillRect(0, 0, rect.Width(), rect.Height());
-    }
-    data.AddItem(format, block.data(), static_cast<int32_t>(block.size()), -1);
-    m_draggedBank = bank;
-    data.DoDragDrop(-x, -y);
-    m_draggedBank = -1;
-    data.End();
-    return true;
+    return m_bankDrop.DragBankOut(document != nullptr ? document->GetSampleData(bank) : nullptr, bank, button, x, y);
 }
 
-int CQ4470SampleLibrarianLayer::FindSampleBlock(const CVokDragData* data) const
+DropKind CQ4470SampleLibrarianLayer::ClassifyDrop(CYmControl* control, const CVokDragData* data) const
 {
-    const uint32_t format = SampleFormat();
-    if (data == nullptr || format == 0) return -1;
-    for (int i = 0; i < data->GetItemCount(); ++i) {
-        if (data->GetItemFormat(i) == format) return i;
-    }
-    return -1;
-}
-
-int CQ4470SampleLibrarianLayer::FindSampleFile(const CVokDragData* data) const
-{
-    if (data == nullptr) return -1;
-    for (int i = 0; i < data->GetItemCount(); ++i) {
-        const CVokDragItem* item = data->GetItem(i);
-        if (item == nullptr || item->format != kFileListFormat || item->path[0] == '\0') continue;
-        if (IsImportableName(FileNameOfPath(item->path))) return i;
-    }
-    return -1;
-}
-
-bool CQ4470SampleLibrarianLayer::IsImportableName(const std::string& name) const
-{
-    CQ4470Host* host = GetHost();
-    const CQ4470ExternalSampleImporter importer(host != nullptr && host->HasCompressedAudioFor(name.c_str()));
-    return importer.TypeOf(name.c_str()) != CQ4470ExternalSampleImporter::kUnknown;
-}
-
-int CQ4470SampleLibrarianLayer::ClassifyDrop(CYmControl* control, const CVokDragData* data) const
-{
-    if (BankOfButton(control) < 0 || data == nullptr) return kDropNothing;
-    const uint32_t format = SampleFormat();
-    for (int i = 0; i < data->GetItemCount(); ++i) {
-        const CVokDragItem* item = data->GetItem(i);
-        if (item == nullptr) continue;
-        if (format != 0 && item->format == format) return kDropSampleBlock;
-        if (item->format == kFileListFormat && item->path[0] != '\0' && IsImportableName(FileNameOfPath(item->path))) {
-            return kDropSampleFile;
-        }
-    }
-    return kDropNothing;
+    if (BankOfButton(control) < 0) return kDropNothing;
+    return CQ4470SampleBankDrop::Classify(data, ImportsCompressedAudio());
 }
 
 bool CQ4470SampleLibrarianLayer::HasSampleFile(const CVokDragData* data) const
 {
-    return FindSampleFile(data) >= 0;
+    return CQ4470SampleBankDrop::FindSampleFile(data, ImportsCompressedAudio()) != nullptr;
 }
 
 bool CQ4470SampleLibrarianLayer::OnDragEnter(CVokControl* widget, CVokDragData* data, int, int, uint32_t modifiers,
                                              int* effect)
 {
-    switch (ClassifyDrop(ReportingControl(widget), data)) {
-    case kDropSampleBlock: *effect = (modifiers & 2) != 0 ? 2 : 1; return true;
-    case kDropSampleFile: *effect = 2; return true;
-    default: return false;
-    }
+    const int shown = CQ4470SampleBankDrop::EffectOver(ClassifyDrop(ReportingControl(widget), data), (modifiers & 2) != 0);
+    if (shown == CQ4470SampleBankDrop::kEffectNone) return false;
+    *effect = shown;
+    return true;
 }
 
 bool CQ4470SampleLibrarianLayer::OnDragOver(CVokControl* widget, CVokDragData* data, int x, int y, uint32_t modifiers,
@@ -821,57 +706,49 @@ bool CQ4470SampleLibrarianLayer::OnDrop(CVokControl* widget, CVokDragData* data,
     switch (ClassifyDrop(control, data)) {
     case kDropSampleFile:
         QueueFileImport(bank, data);
-        *effect = 2;
+        *effect = CQ4470SampleBankDrop::kEffectCopy;
         return true;
     case kDropSampleBlock:
         // A refused block is reported as nothing done, never as copied or moved.
-        if (ChooseBankDropAction(m_draggedBank >= 0, (modifiers & 2) != 0) == BankDropAction::kCopy) {
-            *effect = CopyDroppedSample(bank, data) ? 2 : 0;
+        if (m_bankDrop.ActionFor((modifiers & 2) != 0) == BankDropAction::kCopy) {
+            *effect = CopyDroppedSample(bank, data) ? CQ4470SampleBankDrop::kEffectCopy : CQ4470SampleBankDrop::kEffectNone;
         } else {
-            *effect = SwapDroppedSample(bank, data) ? 1 : 0;
+            *effect = SwapDroppedSample(bank, data) ? CQ4470SampleBankDrop::kEffectMove : CQ4470SampleBankDrop::kEffectNone;
         }
         return true;
     default: return false;
     }
 }
 
-void CQ4470SampleLibrarianLayer::FinishDrop()
-{
-    RefreshAll();
-    UpdatePreview();
-}
-
 bool CQ4470SampleLibrarianLayer::CopyDroppedSample(int32_t bank, const CVokDragData* data)
 {
-    return TakeDroppedSample(bank, data, CopyBlockIntoBank);
+    return TakeDroppedSample(bank, data, BankDropAction::kCopy);
 }
 
 bool CQ4470SampleLibrarianLayer::SwapDroppedSample(int32_t bank, const CVokDragData* data)
 {
-    return TakeDroppedSample(bank, data, SwapBlockIntoBank);
+    return TakeDroppedSample(bank, data, BankDropAction::kSwap);
 }
 
-bool CQ4470SampleLibrarianLayer::TakeDroppedSample(int32_t bank, const CVokDragData* data, BlockTaker take)
+bool CQ4470SampleLibrarianLayer::TakeDroppedSample(int32_t bank, const CVokDragData* data, BankDropAction action)
 {
     CQ4470AllData* document = GetDocument();
-    const CVokDragItem* item = data != nullptr ? data->GetItem(FindSampleBlock(data)) : nullptr;
-    const bool taken = document != nullptr && item != nullptr && MayRewriteBank() &&
-                       take(*document, bank, item->data, static_cast<size_t>(item->size));
+    const bool taken = document != nullptr && MayRewriteBank() &&
+                       CQ4470SampleBankDrop::TakeBlock(*document, bank, data, action);
     if (taken) {
         MarkModified();
         if (CQ4470Host* host = GetHost()) host->SetSampleBank(bank);
         UpdateTapSize();
     }
-    FinishDrop();
+    // The page shows the document again and the preview has the host's bank.
+    RefreshAll();
+    UpdatePreview();
     return taken;
 }
 
 bool CQ4470SampleLibrarianLayer::QueueFileImport(int32_t bank, const CVokDragData* data)
 {
-    const CVokDragItem* item = data != nullptr ? data->GetItem(FindSampleFile(data)) : nullptr;
-    if (item == nullptr) return false;
-    m_importPath = item->path;
-    m_importPending = true;
+    if (!m_bankDrop.RememberFile(data, ImportsCompressedAudio())) return false;
     SendMessageToAllPages(this, CQ4470Host::kFileDropped, 1, bank);
     return true;
 }
@@ -879,16 +756,15 @@ bool CQ4470SampleLibrarianLayer::QueueFileImport(int32_t bank, const CVokDragDat
 void CQ4470SampleLibrarianLayer::ImportDroppedFile(int32_t bank)
 {
     CQ4470DialogFlag flag;
-    if (!flag.Begin() || IsHostBusy() || !m_importPending) return;
+    if (!flag.Begin() || IsHostBusy()) return;
     CQ4470Host* host = GetHost();
     CQ4470AllData* document = GetDocument();
     CQ4470SampleData* sample = document != nullptr ? document->GetSampleData(bank) : nullptr;
-    const std::string path = m_importPath;
-    m_importPending = false;
-    if (host == nullptr || sample == nullptr) return;
+    const std::optional<std::string> path = m_bankDrop.TakeFile();
+    if (!path || host == nullptr || sample == nullptr) return;
     host->SetBusy(true);
-    CQ4470ExternalSampleImporter importer(host->HasCompressedAudioFor(FileNameOfPath(path).c_str()));
-    const int result = importer.OpenPath(sample, path.c_str());
+    CQ4470ExternalSampleImporter importer(host->HasCompressedAudioFor(FileNameOfPath(*path).c_str()));
+    const int result = importer.OpenPath(sample, path->c_str());
     host->SetBusy(false);
     if (!CQ4470Host::CheckOpenResult(importer, result, host->GetMainWindow())) return;
     MarkModified();
@@ -901,7 +777,7 @@ void CQ4470SampleLibrarianLayer::ImportDroppedFile(int32_t bank)
 bool CQ4470SampleLibrarianLayer::OnDragEnter(CVokDragSource*, CVokDragData* data, int, int, uint32_t, int* effect)
 {
     if (!HasSampleFile(data)) return false;
-    *effect = 2;
+    *effect = CQ4470SampleBankDrop::kEffectCopy;
     return true;
 }
 
@@ -915,17 +791,6 @@ bool CQ4470SampleLibrarianLayer::OnDrop(CVokDragSource*, CVokDragData* data, int
 {
     if (!HasSampleFile(data)) return false;
     QueueFileImport(GetBank(), data);
-    *effect = 2;
+    *effect = CQ4470SampleBankDrop::kEffectCopy;
     return true;
-}
-
-bool CQ4470SampleLibrarianLayer::IsBankButtonDragging(const CYmControl* button)
-{
-    const auto* bank = dynamic_cast<const CQ4470Button*>(button);
-    return bank != nullptr && bank->IsDragging();
-}
-
-void CQ4470SampleLibrarianLayer::SetBankButtonDragging(CYmControl* button, bool dragging)
-{
-    if (auto* bank = dynamic_cast<CQ4470Button*>(button)) bank->SetDragging(dragging);
 }

@@ -2,6 +2,7 @@
 
 #include "app/host/Q4470HostListener.h"
 #include "app/layers/Q4470LayerBase.h"
+#include "app/pages/samplelibrarian/SampleBankDrop.h"
 #include "app/pages/samplelibrarian/TempoAutoRepeat.h"
 #include "device/taptempo/Q4470TapTempoQueue.h"
 
@@ -26,14 +27,9 @@ class CQ4470SampleLibrarianLayer : public CQ4470LayerBase, public CQ4470HostList
 public:
     static constexpr const char* kObjectName = "CQ4470SampleLibrarianLayer";
     static constexpr int32_t kPageId = 0;
-    static constexpr const char* kClipboardKey = "SampleData";
     static constexpr const char* kExportMenuKey = "IF-ExportButtonMenu";
     static constexpr const char* kWaveMenuKey = "WE-Normalize";
     static constexpr uint32_t kOverwriteSampleQuestion = 29;
-    static constexpr uint32_t kFileListFormat = 15;
-
-    // What a drag over a bank button carries: nothing usable, a sample block, a sample file.
-    enum DropKind : int { kDropNothing = 0, kDropSampleBlock = 1, kDropSampleFile = 2 };
 
     CQ4470SampleLibrarianLayer();
     ~CQ4470SampleLibrarianLayer() override;
@@ -98,7 +94,8 @@ public:
     void NormalizeSample();
     // Drags the bank out of its button (pressed at x, y); true once the drag has ended.
     bool StartBankDrag(CYmControl* button, int32_t bank, int x, int y);
-    int ClassifyDrop(CYmControl* control, const CVokDragData* data) const;
+    // What the drag offers a bank button; nothing over any other control.
+    samplelibrarian::DropKind ClassifyDrop(CYmControl* control, const CVokDragData* data) const;
     bool HasSampleFile(const CVokDragData* data) const;
     // The drop's "ZT5S" block into bank k (a copy), or swapped with the bank it came from.
     // True when the block was taken (then the bank is selected and the document modified);
@@ -125,8 +122,8 @@ public:
     void StopPreview();
 
     const CQ4470TapTempoQueue& GetTapTempo() const { return m_tapTempo; }
-    bool IsImportPending() const { return m_importPending; }
-    const std::string& GetImportPath() const { return m_importPath; }
+    bool IsImportPending() const { return m_bankDrop.IsImportPending(); }
+    const std::string& GetImportPath() const { return m_bankDrop.GetImportPath(); }
 
 private:
     CQ4470AllData* GetDocument() const;
@@ -134,10 +131,9 @@ private:
     CQ4470SampleData* GetSample() const;
     int32_t GetBank() const;
     bool IsHostBusy() const;
-    uint32_t SampleFormat() const;
+    // Whether MP3 and M4A files count as sample files, asked of the host only for such a name.
+    samplelibrarian::CompressedAudioAnswer ImportsCompressedAudio() const;
 
-    void SetControlValue(int id, int value, bool redraw);
-    void SetControlEnabled(int id, bool enabled);
 
     void MarkModified();
     void UpdateTapSize();
@@ -156,31 +152,16 @@ private:
     void StepTempoBy(double delta);
     void UpdateMeters();
     void RepeatTempoArrows(uint32_t elapsedMilliseconds);
-    // Ends a drop: the page shows the document again and the preview has the host's bank.
-    void FinishDrop();
-    using BlockTaker = bool (*)(CQ4470AllData&, int32_t, const void*, size_t);
-    bool TakeDroppedSample(int32_t bank, const CVokDragData* data, BlockTaker take);
-    // The index of the first item of the "ZT5S" format, or -1.
-    int FindSampleBlock(const CVokDragData* data) const;
-    // The index of the first file item with a sample-import type, or -1.
-    int FindSampleFile(const CVokDragData* data) const;
-    // Whether a file of that name can be imported (the decoder module asked only for MP3 and M4A).
-    bool IsImportableName(const std::string& name) const;
+    bool TakeDroppedSample(int32_t bank, const CVokDragData* data, samplelibrarian::BankDropAction action);
     // Clipboard and drop commands that rewrite a bank do nothing while a transfer or file
     // operation runs.
     bool MayRewriteBank() const;
     // The bank a button stands for, or -1 when it is no bank button.
     static int32_t BankOfButton(const CYmControl* control);
-    // The bank button's dragging flag: set while a drag runs from it, so the click report
-    // that follows the drag does not select the bank.
-    static bool IsBankButtonDragging(const CYmControl* button);
-    static void SetBankButtonDragging(CYmControl* button, bool dragging);
     int TrackPopup(const char* listKey, int count, int x, int y);
 
     CQ4470TapTempoQueue m_tapTempo;
     CQ4470TempoAutoRepeat m_tempoRepeat;
-    bool m_importPending = false;
-    std::string m_importPath;  // held whole, whatever its length
-    // The bank whose drag this page runs, -1 when none: drops from anywhere else copy.
-    int32_t m_draggedBank = -1;
+    // The bank whose drag this page runs (drops from anywhere else copy) and the dropped file.
+    samplelibrarian::CQ4470SampleBankDrop m_bankDrop;
 };

@@ -3,9 +3,12 @@
 #include "device/bytes/ByteOrder.h"
 #include "device/data/Q4470AllData.h"
 #include "device/data/Q4470SampleData.h"
+#include "platform/dragdrop/VokDragData.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 using namespace samplelibrarian;
@@ -124,4 +127,95 @@ TEST(RecordedBank, ReadsTheSecondFieldOfTheBlock)
     EXPECT_EQ(RecordedBankOfBlock(block.data(), block.size()), 3);
     EXPECT_EQ(RecordedBankOfBlock(block.data(), 7), -1);
     EXPECT_EQ(RecordedBankOfBlock(nullptr, 100), -1);
+}
+
+namespace {
+
+// A drop received from another program: files of these paths (an empty path is a file item
+// without one).
+class ReceivedFiles {
+public:
+    explicit ReceivedFiles(std::initializer_list<const char*> paths)
+    {
+        std::vector<native::DragItem> items;
+        for (const char* path : paths) {
+            native::DragItem item;
+            item.format = static_cast<native::ClipboardFormat>(CQ4470SampleBankDrop::kFileListFormat);
+            item.path = path;
+            item.index = static_cast<int32_t>(items.size());
+            items.push_back(item);
+        }
+        m_data.BeginReceived(items);
+    }
+    const CVokDragData& Data() const { return m_data; }
+
+private:
+    CVokDragData m_data;
+};
+
+}  // namespace
+
+TEST(SampleBankDrop, TheFirstFileOfASampleTypeIsTheOneDropped)
+{
+    const ReceivedFiles files{"/home/u/notes.txt", "", "/home/u/loop.mp3", "/home/u/Beat.WAV", "/home/u/b.aif"};
+    const CVokDragItem* plain = CQ4470SampleBankDrop::FindSampleFile(&files.Data(), false);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_STREQ(plain->path, "/home/u/Beat.WAV");
+    // Compressed audio counts only where it can be imported.
+    const CVokDragItem* compressed = CQ4470SampleBankDrop::FindSampleFile(&files.Data(), true);
+    ASSERT_NE(compressed, nullptr);
+    EXPECT_STREQ(compressed->path, "/home/u/loop.mp3");
+    EXPECT_EQ(CQ4470SampleBankDrop::Classify(&files.Data(), false), kDropSampleFile);
+
+    const ReceivedFiles others{"/home/u/notes.txt", "/home/u/loop.mp3", ""};
+    EXPECT_EQ(CQ4470SampleBankDrop::FindSampleFile(&others.Data(), false), nullptr);
+    EXPECT_EQ(CQ4470SampleBankDrop::Classify(&others.Data(), false), kDropNothing);
+    EXPECT_EQ(CQ4470SampleBankDrop::Classify(&others.Data(), true), kDropSampleFile);
+    EXPECT_EQ(CQ4470SampleBankDrop::Classify(nullptr, true), kDropNothing);
+    EXPECT_EQ(CQ4470SampleBankDrop::FindSampleFile(nullptr, true), nullptr);
+}
+
+TEST(SampleBankDrop, ABlockMovesUnlessCtrlIsHeldAndAFileCopies)
+{
+    struct Case {
+        DropKind kind;
+        bool ctrl;
+        int effect;
+    };
+    const Case cases[] = {
+        {kDropSampleBlock, false, CQ4470SampleBankDrop::kEffectMove},
+        {kDropSampleBlock, true, CQ4470SampleBankDrop::kEffectCopy},
+        {kDropSampleFile, false, CQ4470SampleBankDrop::kEffectCopy},
+        {kDropSampleFile, true, CQ4470SampleBankDrop::kEffectCopy},
+        {kDropNothing, false, CQ4470SampleBankDrop::kEffectNone},
+        {kDropNothing, true, CQ4470SampleBankDrop::kEffectNone},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CQ4470SampleBankDrop::EffectOver(c.kind, c.ctrl), c.effect) << c.kind << " " << c.ctrl;
+    }
+    // No drag of the page runs: every block is copied.
+    const CQ4470SampleBankDrop drop;
+    EXPECT_FALSE(drop.IsDragFromPage());
+    EXPECT_EQ(drop.ActionFor(false), BankDropAction::kCopy);
+}
+
+TEST(SampleBankDrop, ADroppedFileWaitsWholeUntilItIsTakenOnce)
+{
+    CQ4470SampleBankDrop drop;
+    const ReceivedFiles none{"/home/u/notes.txt"};
+    EXPECT_FALSE(drop.RememberFile(&none.Data(), true));
+    EXPECT_FALSE(drop.IsImportPending());
+    EXPECT_FALSE(drop.TakeFile().has_value());
+
+    const std::string longPath = "/home/u/" + std::string(900, 'a') + ".wav";
+    const ReceivedFiles files{"/home/u/first.aiff", longPath.c_str()};
+    ASSERT_TRUE(drop.RememberFile(&files.Data(), false));
+    EXPECT_TRUE(drop.IsImportPending());
+    EXPECT_EQ(drop.GetImportPath(), "/home/u/first.aiff");
+
+    const ReceivedFiles later{longPath.c_str()};
+    ASSERT_TRUE(drop.RememberFile(&later.Data(), false));
+    EXPECT_EQ(drop.TakeFile(), longPath);
+    EXPECT_FALSE(drop.IsImportPending());
+    EXPECT_FALSE(drop.TakeFile().has_value());
 }
