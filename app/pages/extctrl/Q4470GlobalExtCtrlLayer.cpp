@@ -3,6 +3,7 @@
 #include "app/host/Q4470Host.h"
 #include "app/layers/ControlRefresh.h"
 #include "app/layers/PageControlBuilder.h"
+#include "app/layers/PageDrag.h"
 #include "app/pages/extctrl/ExtCtrlData.h"
 #include "device/data/ExtCtrlEntry.h"
 #include "device/data/Q4470GlobalData.h"
@@ -10,7 +11,6 @@
 #include "framework/YmClipboardTypeManager.h"
 #include "platform/VokClipboard.h"
 #include "platform/dragdrop/VokDragData.h"
-#include "platform/graphics/VokOffscreenContext.h"
 #include "platform/window/VokControl.h"
 
 #include <array>
@@ -291,16 +291,7 @@ void CQ4470GlobalExtCtrlLayer::BeginControllerDrag(CYmControl* control, int32_t 
     if (data == nullptr || format == 0 || !data->GetExtCtrlEntry(&entry, index)) return;
     std::array<uint8_t, ExtCtrlEntry::kRecordSize> record{};
     entry.ToRecord(record.data());
-    const CVokRect& rect = control->GetWidget()->GetRect();
-    CVokDragData drag;
-    if (!drag.Begin(rect.Width(), rect.Height())) return;
-    if (CVokOffscreenContext* image = drag.GetDragImage()) {
-        image->SetFillColor(0xFFFFFFFF);
-        image->FillRect(0, 0, rect.Width(), rect.Height());
-    }
-    drag.AddItem(format, record.data(), static_cast<int32_t>(record.size()), -1);
-    drag.DoDragDrop(-x, -y);
-    drag.End();
+    DragItemOutOfControl(*control->GetWidget(), format, record.data(), static_cast<int32_t>(record.size()), -x, -y);
 }
 
 bool CQ4470GlobalExtCtrlLayer::DraggedRecord(const CVokDragData* data, ExtCtrlEntry& entry)

@@ -3,6 +3,7 @@
 #include "app/host/Q4470DialogFlag.h"
 #include "app/host/Q4470Host.h"
 #include "app/layers/PageControlBuilder.h"
+#include "app/layers/PageDrag.h"
 #include "app/layers/PageMessages.h"
 #include "app/menus/Q4470ProgramMemoryMenu.h"
 #include "app/pages/global/Q4470PageServices.h"
@@ -18,7 +19,6 @@
 #include "framework/YmMessageManager.h"
 #include "platform/VokClipboard.h"
 #include "platform/dragdrop/VokDragData.h"
-#include "platform/graphics/VokOffscreenContext.h"
 
 #include <algorithm>
 #include <cstring>
@@ -400,16 +400,8 @@ bool CQ4470ProgramMemoryLayer::OnControlDragStart(CYmControl* control, int x, in
     if (data == nullptr || format == 0 || widget == nullptr) return true;
     std::vector<uint8_t> block(data->GetClipboardSize());
     if (!data->GetClipboardBlock(block.data(), block.size(), memory)) return true;
-    const CVokRect& rect = widget->GetRect();
-    CVokDragData drag;
-    if (!drag.Begin(rect.Width(), rect.Height())) return true;
-    if (CVokOffscreenContext* image = drag.GetDragImage()) {
-        image->SetFillColor(0xFFFFFFFF);
-        image->FillRect(0, 0, rect.Width(), rect.Height());
-    }
-    drag.AddItem(format, block.data(), static_cast<int32_t>(block.size()), -1);
-    drag.DoDragDrop(-x, -y);  // the image hangs where the button was grabbed
-    drag.End();
+    // The image hangs where the button was grabbed.
+    DragItemOutOfControl(*widget, format, block.data(), static_cast<int32_t>(block.size()), -x, -y);
     return true;
 }
 

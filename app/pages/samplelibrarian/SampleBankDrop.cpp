@@ -1,5 +1,6 @@
 #include "app/pages/samplelibrarian/SampleBankDrop.h"
 
+#include "app/layers/PageDrag.h"
 #include "controls/variants/Q4470Button.h"
 #include "device/bytes/ByteOrder.h"
 #include "device/data/Q4470AllData.h"
@@ -9,7 +10,6 @@
 #include "framework/YmAccessors.h"
 #include "framework/YmClipboardTypeManager.h"
 #include "platform/dragdrop/VokDragData.h"
-#include "platform/graphics/VokOffscreenContext.h"
 
 #include <vector>
 
@@ -108,19 +108,10 @@ bool CQ4470SampleBankDrop::DragBankOut(CQ4470SampleData* sample, int32_t bank, C
     SetButtonDragging(button, true);
     std::vector<uint8_t> block(sample->GetClipboardSize());
     if (!sample->GetClipboardBlock(block.data(), block.size(), bank)) return false;
-    const CVokRect& rect = widget->GetRect();
-    CVokDragData data;
-    if (!data.Begin(rect.Width(), rect.Height())) return false;
-    if (CVokOffscreenContext* image = data.GetDragImage()) {
-        image->SetFillColor(0xFFFFFFFF);
-        image->FillRect(0, 0, rect.Width(), rect.Height());
-    }
-    data.AddItem(format, block.data(), static_cast<int32_t>(block.size()), -1);
     m_draggedBank = bank;
-    data.DoDragDrop(-x, -y);
+    const bool dragged = DragItemOutOfControl(*widget, format, block.data(), static_cast<int32_t>(block.size()), -x, -y);
     m_draggedBank = -1;
-    data.End();
-    return true;
+    return dragged;
 }
 
 bool CompressedAudioAnswer::For(const char* fileName) const
