@@ -21,7 +21,6 @@
 #include "platform/dragdrop/VokDragData.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 

@@ -12,7 +12,6 @@
 #include "app/pages/samplelibrarian/SampleTempoText.h"
 #include "app/preferences/Q4470PreferencesData.h"
 #include "app/preview/Q4470AudioEngine.h"
-#include "controls/variants/Q4470Button.h"
 #include "controls/variants/Q4470ControlWaveGraph.h"
 #include "controls/variants/Q4470EditText.h"
 #include "device/Q4470MessageBox.h"
@@ -21,19 +20,18 @@
 #include "device/fileio/Q4470ExternalSampleImporter.h"
 #include "device/fileio/Q4470SampleExporter.h"
 #include "framework/YmAccessors.h"
-#include "framework/YmClipboardTypeManager.h"
 #include "framework/YmMessageManager.h"
 #include "framework/YmResourceManager.h"
 #include "framework/YmStringTableSingleton.h"
 #include "framework/menus/YmPopupMenu.h"
 #include "platform/VokClipboard.h"
 #include "platform/dragdrop/VokDragData.h"
-#include "platform/graphics/VokOffscreenContext.h"
 #include "platform/window/VokMouse.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace samplelibrarian;

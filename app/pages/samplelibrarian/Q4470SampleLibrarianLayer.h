@@ -134,7 +134,6 @@ private:
     // Whether MP3 and M4A files count as sample files, asked of the host only for such a name.
     samplelibrarian::CompressedAudioAnswer ImportsCompressedAudio() const;
 
-
     void MarkModified();
     void UpdateTapSize();
     void UpdatePreview();
@@ -152,6 +151,8 @@ private:
     void StepTempoBy(double delta);
     void UpdateMeters();
     void RepeatTempoArrows(uint32_t elapsedMilliseconds);
+    // The drop's block into the bank while the host is not busy; then the page shows the
+    // document again and the preview has the host's bank.
     bool TakeDroppedSample(int32_t bank, const CVokDragData* data, samplelibrarian::BankDropAction action);
     // Clipboard and drop commands that rewrite a bank do nothing while a transfer or file
     // operation runs.
