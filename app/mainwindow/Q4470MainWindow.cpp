@@ -8,8 +8,8 @@
 #include "device/fileio/YmFileIO.h"
 #include "framework/YmAccessors.h"
 #include "framework/YmMessageManager.h"
-#include "native/window/Messages.h"
 #include "platform/dragdrop/VokDragData.h"
+#include "platform/window/VokMessages.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ bool CQ4470MainWindow::OnClose()
 
 intptr_t CQ4470MainWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    if (message == native::msg::kInitMenu) {
+    if (message == vokmsg::kInitMenu) {
         if (CQ4470Host* host = GetHost()) host->UpdateEditMenu();
         return 1;
     }

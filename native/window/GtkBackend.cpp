@@ -7,7 +7,6 @@
 #include "native/window/InputTranslator.h"
 #include "native/window/InvalidArea.h"
 #include "native/window/Menu.h"
-#include "native/window/Messages.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
@@ -34,15 +33,13 @@ uint32_t ModifiersFromState(guint state)
     return modifiers;
 }
 
-uintptr_t MouseKeysFromState(guint state)
+uint32_t ButtonsFromState(guint state)
 {
-    uintptr_t keys = 0;
-    if (state & GDK_BUTTON1_MASK) keys |= msg::kMkLButton;
-    if (state & GDK_BUTTON3_MASK) keys |= msg::kMkRButton;
-    if (state & GDK_BUTTON2_MASK) keys |= msg::kMkMButton;
-    if (state & GDK_SHIFT_MASK) keys |= msg::kMkShift;
-    if (state & GDK_CONTROL_MASK) keys |= msg::kMkControl;
-    return keys;
+    uint32_t buttons = 0;
+    if (state & GDK_BUTTON1_MASK) buttons |= kButtonLeft;
+    if (state & GDK_BUTTON3_MASK) buttons |= kButtonRight;
+    if (state & GDK_BUTTON2_MASK) buttons |= kButtonMiddle;
+    return buttons;
 }
 
 std::optional<MouseButton> ButtonOf(guint button)
@@ -142,14 +139,14 @@ class GtkBackendImpl;
 
 class GtkBackendWindow final : public BackendWindow {
 public:
-    GtkBackendWindow(const WindowParams& params, WindowProcedure procedure);
+    GtkBackendWindow(const WindowCreateParams& params, WindowProcedure procedure);
     ~GtkBackendWindow() override;
 
     bool Created() const { return m_window != nullptr; }
-    intptr_t Deliver(const WindowMessage& message)
+    intptr_t Deliver(const WindowEvent& event)
     {
         if (m_destroyed || !m_procedure) return 0;
-        return m_procedure(message);
+        return m_procedure(event);
     }
 
     WindowId Id() const override { return m_id; }
@@ -218,7 +215,7 @@ private:
     GtkWidget* m_box = nullptr;
     GtkWidget* m_menuWidget = nullptr;
     GtkWidget* m_area = nullptr;
-    // Dead keys and compose sequences; what it commits arrives as character messages.
+    // Dead keys and compose sequences; what it commits arrives as character events.
     GtkIMContext* m_im = nullptr;
     Menu* m_menuBar = nullptr;
     uint64_t m_menuRevision = 0;
@@ -244,7 +241,7 @@ GtkBackendWindow* g_captureOwner = nullptr;
 // While a drag out runs, its grab breaking the press's grab is no capture loss.
 bool g_dragGrabActive = false;
 
-GtkBackendWindow::GtkBackendWindow(const WindowParams& params, WindowProcedure procedure)
+GtkBackendWindow::GtkBackendWindow(const WindowCreateParams& params, WindowProcedure procedure)
     : m_procedure(std::move(procedure)), m_menuBar(params.menuBar)
 {
     if (!EnsureGtk()) return;
@@ -288,9 +285,8 @@ GtkBackendWindow::GtkBackendWindow(const WindowParams& params, WindowProcedure p
     g_signal_connect(m_im, "commit", G_CALLBACK(OnImCommit), this);
     gtk_widget_show_all(m_box);
 
-    m_id = EventLoop::Instance().RegisterWindow([this](uint32_t message, uintptr_t wParam, intptr_t lParam) {
-        Deliver({message, wParam, lParam, true});
-    });
+    m_id = EventLoop::Instance().RegisterWindow(
+        [this](uint32_t code, uintptr_t first, intptr_t second) { Deliver(PostedEvent{code, first, second}); });
 }
 
 GtkBackendWindow::~GtkBackendWindow()
@@ -303,8 +299,8 @@ void GtkBackendWindow::Destroy()
 {
     if (m_destroyed) return;
     if (g_captureOwner == this) ReleaseCapture();
-    Deliver({msg::kDestroy, 0, 0, false});
-    Deliver({msg::kNcDestroy, 0, 0, false});
+    Deliver(DestroyEvent{});
+    Deliver(DetachEvent{});
     m_destroyed = true;
     if (m_id != kNoWindow) EventLoop::Instance().UnregisterWindow(m_id);
     if (m_im != nullptr) {
@@ -353,7 +349,7 @@ void GtkBackendWindow::OnMenuBarSelect(GtkMenuShell*, gpointer self)
 {
     auto* window = static_cast<GtkBackendWindow*>(self);
     // The menu is about to open: its owner brings the items' state up to date first.
-    window->Deliver({msg::kInitMenu, 0, 0, false});
+    window->Deliver(MenuOpeningEvent{});
     window->RefreshMenuBar();
 }
 
@@ -386,8 +382,8 @@ void GtkBackendWindow::RefreshMenuBar()
 
 void GtkBackendWindow::PostCommand(uint32_t command)
 {
-    // After the menu has closed, as a command message.
-    EventLoop::Instance().Post(m_id, msg::kCommand, command & 0xFFFF, 0);
+    // After the menu has closed, in order with the posts; dropped when the window goes first.
+    EventLoop::Instance().PostTask(m_id, [this, command] { Deliver(MenuCommandEvent{command}); });
 }
 
 void GtkBackendWindow::ResizeFramebuffer(int32_t width, int32_t height)
@@ -513,7 +509,7 @@ gboolean GtkBackendWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self)
     WindowRect joined;
     window->JoinInvalid(&clip, joined);
     window->m_inPaint = true;
-    window->Deliver({msg::kPaint, 0, 0, true});
+    window->Deliver(PaintEvent{});
     window->m_inPaint = false;
     window->m_invalid.reset();
     // Shown through an opaque view of the same bytes: no copy, the alpha byte ignored.
@@ -594,7 +590,7 @@ void GtkBackendWindow::SetClientSize(int32_t width, int32_t height)
     ResizeFramebuffer(width, height);
     gtk_widget_set_size_request(m_area, width, height);
     gtk_window_resize(GTK_WINDOW(m_window), 1, 1);
-    Deliver({msg::kSize, msg::kSizeRestored, static_cast<intptr_t>((static_cast<uint32_t>(height) << 16) | static_cast<uint32_t>(width)), false});
+    Deliver(SizeEvent{width, height});
     Invalidate(nullptr);
 }
 
@@ -611,7 +607,7 @@ void GtkBackendWindow::SetCapture()
     m_capture = true;
     if (previous != nullptr) {
         previous->m_capture = false;
-        previous->Deliver({msg::kCaptureChanged, 0, 0, false});
+        previous->Deliver(CaptureLostEvent{});
     }
 }
 
@@ -620,7 +616,7 @@ void GtkBackendWindow::ReleaseCapture()
     if (g_captureOwner != this) return;
     g_captureOwner = nullptr;
     m_capture = false;
-    Deliver({msg::kCaptureChanged, 0, 0, false});
+    Deliver(CaptureLostEvent{});
 }
 
 bool GtkBackendWindow::HasCapture() const
@@ -657,9 +653,9 @@ gboolean GtkBackendWindow::OnButtonPress(GtkWidget*, GdkEventButton* event, gpoi
     GetKeyboardState().SetModifiers(ModifiersFromState(event->state));
     const int x = static_cast<int>(std::floor(event->x));
     const int y = static_cast<int>(std::floor(event->y));
-    const uint32_t message = window->m_clicks.Press(*button, x, y, event->time);
-    const uintptr_t keys = MouseKeysFromState(event->state) | ButtonBit(*button);
-    window->Deliver({message, keys, msg::MakePointParam(x, y), true});
+    const PointerAction action = window->m_clicks.Press(*button, x, y, event->time);
+    const uint32_t buttons = ButtonsFromState(event->state) | ButtonBit(*button);
+    window->Deliver(PointerEvent{action, *button, x, y, buttons, ModifiersFromState(event->state)});
     return TRUE;
 }
 
@@ -672,8 +668,8 @@ gboolean GtkBackendWindow::OnButtonRelease(GtkWidget*, GdkEventButton* event, gp
     GetKeyboardState().SetModifiers(ModifiersFromState(event->state));
     const int x = static_cast<int>(std::floor(event->x));
     const int y = static_cast<int>(std::floor(event->y));
-    const uintptr_t keys = MouseKeysFromState(event->state) & ~ButtonBit(*button);
-    window->Deliver({UpMessage(*button), keys, msg::MakePointParam(x, y), true});
+    const uint32_t buttons = ButtonsFromState(event->state) & ~ButtonBit(*button);
+    window->Deliver(PointerEvent{PointerAction::kRelease, *button, x, y, buttons, ModifiersFromState(event->state)});
     return TRUE;
 }
 
@@ -686,7 +682,8 @@ gboolean GtkBackendWindow::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer 
     const int y = static_cast<int>(std::floor(event->y));
     window->m_lastX = x;
     window->m_lastY = y;
-    window->Deliver({msg::kMouseMove, MouseKeysFromState(event->state), msg::MakePointParam(x, y), true});
+    window->Deliver(PointerEvent{PointerAction::kMove, MouseButton::kLeft, x, y, ButtonsFromState(event->state),
+                                 ModifiersFromState(event->state)});
     return TRUE;
 }
 
@@ -705,10 +702,9 @@ gboolean GtkBackendWindow::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer 
     GetKeyboardState().SetModifiers(ModifiersFromState(event->state));
     const int sx = static_cast<int>(std::floor(event->x_root));
     const int sy = static_cast<int>(std::floor(event->y_root));
-    const int step = notches > 0 ? msg::kWheelDelta : -msg::kWheelDelta;
+    const int step = notches > 0 ? 1 : -1;
     for (int i = 0; i < std::abs(notches); ++i) {
-        window->Deliver({msg::kMouseWheel, msg::MakeWheelParam(step, MouseKeysFromState(event->state)),
-                         msg::MakePointParam(sx, sy), true});
+        window->Deliver(WheelEvent{step, sx, sy, ButtonsFromState(event->state), ModifiersFromState(event->state)});
     }
     return TRUE;
 }
@@ -729,13 +725,10 @@ gboolean GtkBackendWindow::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer s
     auto* window = static_cast<GtkBackendWindow*>(self);
     if (!window->m_inputEnabled) return FALSE;
     const uint32_t modifiers = ModifiersFromState(event->state);
-    const KeyMessages key = TranslateKeyPress(event->keyval, UnshiftedKeyval(event), modifiers);
+    const KeyPressTranslation key = TranslateKeyPress(event->keyval, UnshiftedKeyval(event), modifiers);
     // Alt combinations and F10 belong to the menu bar's mnemonics.
     const bool system = (GetKeyboardState().Modifiers() & kModAlt) != 0 || key.virtualKey == vk::kF10;
-    if (key.virtualKey != 0) {
-        window->Deliver({system ? msg::kSysKeyDown : msg::kKeyDown, key.virtualKey,
-                         key.repeat ? msg::kKeyWasDown | 1 : 1, true});
-    }
+    if (key.virtualKey != 0) window->Deliver(KeyEvent{key.virtualKey, true, key.repeat, system});
     if (system) return FALSE;
     // Without Ctrl or Alt the key passes the input method, which commits what it types (a dead
     // key then space gives '^'); shortcuts never reach it.
@@ -743,7 +736,7 @@ gboolean GtkBackendWindow::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer s
         gtk_im_context_set_client_window(window->m_im, gtk_widget_get_window(window->m_window));
         if (gtk_im_context_filter_keypress(window->m_im, event)) return TRUE;
     }
-    if (key.character != 0) window->Deliver({msg::kChar, key.character, 1, true});
+    if (key.character != 0) window->Deliver(CharacterEvent{key.character});
     return TRUE;
 }
 
@@ -752,7 +745,7 @@ void GtkBackendWindow::OnImCommit(GtkIMContext*, gchar* text, gpointer self)
     auto* window = static_cast<GtkBackendWindow*>(self);
     if (text == nullptr || !window->m_inputEnabled) return;
     for (const uint32_t character : ShowableCommittedCharacters(text)) {
-        window->Deliver({msg::kChar, character, 1, true});
+        window->Deliver(CharacterEvent{character});
     }
 }
 
@@ -763,7 +756,7 @@ gboolean GtkBackendWindow::OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer
     const uint32_t key = TranslateKeyRelease(UnshiftedKeyval(event), ModifiersFromState(event->state));
     if (key == 0 || !window->m_inputEnabled) return FALSE;
     const bool system = altBefore || key == vk::kF10;
-    window->Deliver({system ? msg::kSysKeyUp : msg::kKeyUp, key, static_cast<intptr_t>(0xC0000001u), true});
+    window->Deliver(KeyEvent{key, false, false, system});
     return system ? FALSE : TRUE;
 }
 
@@ -773,8 +766,8 @@ gboolean GtkBackendWindow::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self)
     if (window->m_active) return FALSE;
     window->m_active = true;
     if (window->m_im != nullptr) gtk_im_context_focus_in(window->m_im);
-    window->Deliver({msg::kActivate, 1, 0, false});
-    window->Deliver({msg::kSetFocus, 0, 0, false});
+    window->Deliver(ActivationEvent{true});
+    window->Deliver(FocusEvent{true});
     return FALSE;
 }
 
@@ -790,8 +783,8 @@ gboolean GtkBackendWindow::OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer self)
     // The focus leaving the window ends a capture and forgets the keys held down.
     if (window->HasCapture()) window->ReleaseCapture();
     GetKeyboardState().Clear();
-    window->Deliver({msg::kActivate, 0, 0, false});
-    window->Deliver({msg::kKillFocus, 0, 0, false});
+    window->Deliver(ActivationEvent{false});
+    window->Deliver(FocusEvent{false});
     return FALSE;
 }
 
@@ -806,7 +799,7 @@ gboolean GtkBackendWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self)
 {
     auto* window = static_cast<GtkBackendWindow*>(self);
     // The close box asks the window; it destroys itself when it agrees.
-    window->Deliver({msg::kClose, 0, 0, false});
+    window->Deliver(CloseEvent{});
     return TRUE;
 }
 
@@ -815,19 +808,18 @@ gboolean GtkBackendWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer 
     auto* window = static_cast<GtkBackendWindow*>(self);
     int32_t x = 0, y = 0;
     window->ClientOrigin(x, y);
-    window->Deliver({msg::kMove, 0, msg::MakePointParam(x, y), false});
+    window->Deliver(MoveEvent{x, y});
     return FALSE;
 }
 
 class GtkBackendImpl final : public WindowBackend {
 public:
-    std::unique_ptr<BackendWindow> CreateWindow(const WindowParams& params, WindowProcedure procedure) override
+    std::unique_ptr<BackendWindow> CreateWindow(const WindowCreateParams& params, WindowProcedure procedure) override
     {
         auto window = std::make_unique<GtkBackendWindow>(params, std::move(procedure));
         if (!window->Created()) return nullptr;
         BackendWindow* created = window.get();
-        if (window->Deliver({msg::kNcCreate, 0, reinterpret_cast<intptr_t>(created), false}) == 0 ||
-            window->Deliver({msg::kCreate, 0, reinterpret_cast<intptr_t>(created), false}) == -1) {
+        if (window->Deliver(AttachEvent{created}) == 0 || window->Deliver(CreateEvent{created}) == -1) {
             window->Destroy();
             return nullptr;
         }

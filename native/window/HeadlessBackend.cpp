@@ -4,14 +4,13 @@
 #include "native/window/CommittedText.h"
 #include "native/window/InvalidArea.h"
 #include "native/window/Menu.h"
-#include "native/window/Messages.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace native {
 
-HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, const WindowParams& params, WindowProcedure procedure)
+HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, const WindowCreateParams& params, WindowProcedure procedure)
     : m_backend(backend),
       m_procedure(std::move(procedure)),
       m_title(params.title),
@@ -24,9 +23,8 @@ HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, const WindowParams& par
 {
     if (m_menuBar != nullptr) m_frame.top += HeadlessBackend::kMenuBarHeight;
     m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
-    m_id = EventLoop::Instance().RegisterWindow([this](uint32_t message, uintptr_t wParam, intptr_t lParam) {
-        Deliver({message, wParam, lParam, true});
-    });
+    m_id = EventLoop::Instance().RegisterWindow(
+        [this](uint32_t code, uintptr_t first, intptr_t second) { Deliver(PostedEvent{code, first, second}); });
 }
 
 HeadlessWindow::~HeadlessWindow()
@@ -34,23 +32,23 @@ HeadlessWindow::~HeadlessWindow()
     Destroy();
 }
 
-intptr_t HeadlessWindow::Deliver(const WindowMessage& message)
+intptr_t HeadlessWindow::Deliver(const WindowEvent& event)
 {
     if (m_destroyed || !m_procedure) return 0;
-    return m_procedure(message);
+    return m_procedure(event);
 }
 
-intptr_t HeadlessWindow::Send(uint32_t message, uintptr_t wParam, intptr_t lParam, bool queued)
+intptr_t HeadlessWindow::Inject(const WindowEvent& event)
 {
-    return Deliver({message, wParam, lParam, queued});
+    return Deliver(event);
 }
 
 void HeadlessWindow::Destroy()
 {
     if (m_destroyed) return;
     if (m_backend.CaptureOwner() == this) ReleaseCapture();
-    Deliver({msg::kDestroy, 0, 0, false});
-    Deliver({msg::kNcDestroy, 0, 0, false});
+    Deliver(DestroyEvent{});
+    Deliver(DetachEvent{});
     m_destroyed = true;
     EventLoop::Instance().UnregisterWindow(m_id);
     m_backend.Forget(this);
@@ -101,16 +99,16 @@ void HeadlessWindow::SetActive(bool active)
         if (HeadlessWindow* other = m_backend.ActiveWindow(); other != nullptr && other != this) other->SetActive(false);
         m_active = true;
         m_backend.SetActiveWindow(this);
-        Deliver({msg::kActivate, 1, 0, false});
-        Deliver({msg::kSetFocus, 0, 0, false});
+        Deliver(ActivationEvent{true});
+        Deliver(FocusEvent{true});
     } else {
         m_active = false;
         if (m_backend.ActiveWindow() == this) m_backend.SetActiveWindow(nullptr);
         // Leaving the window ends a capture and forgets which keys were down.
         if (HasCapture()) BreakCapture();
         GetKeyboardState().Clear();
-        Deliver({msg::kActivate, 0, 0, false});
-        Deliver({msg::kKillFocus, 0, 0, false});
+        Deliver(ActivationEvent{false});
+        Deliver(FocusEvent{false});
     }
 }
 
@@ -133,7 +131,7 @@ void HeadlessWindow::SchedulePaint()
 bool HeadlessWindow::PaintNow()
 {
     if (!m_invalid || m_destroyed) return false;
-    Deliver({msg::kPaint, 0, 0, true});
+    Deliver(PaintEvent{});
     // A procedure that did not paint still validates, as the default procedure does.
     m_invalid.reset();
     return true;
@@ -183,7 +181,7 @@ void HeadlessWindow::SetClientSize(int32_t width, int32_t height)
     m_height = height;
     m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
     m_invalid.reset();
-    Deliver({msg::kSize, msg::kSizeRestored, static_cast<intptr_t>((static_cast<uint32_t>(height) << 16) | (static_cast<uint32_t>(width) & 0xFFFF)), false});
+    Deliver(SizeEvent{width, height});
     Invalidate(nullptr);
 }
 
@@ -191,7 +189,7 @@ void HeadlessWindow::MoveTo(int32_t x, int32_t y)
 {
     m_x = x;
     m_y = y;
-    Deliver({msg::kMove, 0, msg::MakePointParam(x + m_frame.left, y + m_frame.top), false});
+    Deliver(MoveEvent{x + m_frame.left, y + m_frame.top});
 }
 
 void HeadlessWindow::SetCapture()
@@ -199,14 +197,14 @@ void HeadlessWindow::SetCapture()
     HeadlessWindow* previous = m_backend.CaptureOwner();
     if (previous == this) return;
     m_backend.SetCaptureOwner(this);
-    if (previous != nullptr) previous->Deliver({msg::kCaptureChanged, 0, 0, false});
+    if (previous != nullptr) previous->Deliver(CaptureLostEvent{});
 }
 
 void HeadlessWindow::ReleaseCapture()
 {
     if (m_backend.CaptureOwner() != this) return;
     m_backend.SetCaptureOwner(nullptr);
-    Deliver({msg::kCaptureChanged, 0, 0, false});
+    Deliver(CaptureLostEvent{});
 }
 
 bool HeadlessWindow::HasCapture() const
@@ -221,39 +219,36 @@ void HeadlessWindow::BreakCapture()
 
 void HeadlessWindow::RequestClose()
 {
-    Deliver({msg::kClose, 0, 0, false});
+    Deliver(CloseEvent{});
 }
 
-uintptr_t HeadlessWindow::MouseKeys(uint32_t modifiers) const
+void HeadlessWindow::DeliverPointer(PointerAction action, MouseButton button, int x, int y, uint32_t modifiers)
 {
-    uintptr_t keys = m_buttons;
-    if (modifiers & kModShift) keys |= msg::kMkShift;
-    if (modifiers & kModCtrl) keys |= msg::kMkControl;
-    return keys;
+    Deliver(PointerEvent{action, button, x, y, m_buttons, modifiers});
 }
 
 void HeadlessWindow::MouseDown(MouseButton button, int x, int y, uint32_t modifiers)
 {
     if (!m_inputEnabled) return;
     GetKeyboardState().SetModifiers(modifiers);
-    const uint32_t message = m_clicks.Press(button, x, y, NowMilliseconds());
-    m_buttons |= static_cast<uint32_t>(ButtonBit(button));
-    Deliver({message, MouseKeys(modifiers), msg::MakePointParam(x, y), true});
+    const PointerAction action = m_clicks.Press(button, x, y, NowMilliseconds());
+    m_buttons |= ButtonBit(button);
+    DeliverPointer(action, button, x, y, modifiers);
 }
 
 void HeadlessWindow::MouseUp(MouseButton button, int x, int y, uint32_t modifiers)
 {
     if (!m_inputEnabled) return;
     GetKeyboardState().SetModifiers(modifiers);
-    m_buttons &= ~static_cast<uint32_t>(ButtonBit(button));
-    Deliver({UpMessage(button), MouseKeys(modifiers), msg::MakePointParam(x, y), true});
+    m_buttons &= ~ButtonBit(button);
+    DeliverPointer(PointerAction::kRelease, button, x, y, modifiers);
 }
 
 void HeadlessWindow::MouseMove(int x, int y, uint32_t modifiers)
 {
     if (!m_inputEnabled) return;
     GetKeyboardState().SetModifiers(modifiers);
-    Deliver({msg::kMouseMove, MouseKeys(modifiers), msg::MakePointParam(x, y), true});
+    DeliverPointer(PointerAction::kMove, MouseButton::kLeft, x, y, modifiers);
 }
 
 void HeadlessWindow::Click(MouseButton button, int x, int y, uint32_t modifiers)
@@ -268,11 +263,9 @@ void HeadlessWindow::WheelNotches(int notches, int x, int y, uint32_t modifiers)
     GetKeyboardState().SetModifiers(modifiers);
     int32_t ox = 0, oy = 0;
     ClientOrigin(ox, oy);
-    // One message per notch, as a wheel reports them.
-    const int step = notches > 0 ? msg::kWheelDelta : -msg::kWheelDelta;
-    for (int i = 0; i < std::abs(notches); ++i) {
-        Deliver({msg::kMouseWheel, msg::MakeWheelParam(step, MouseKeys(modifiers)), msg::MakePointParam(x + ox, y + oy), true});
-    }
+    // One event per notch, as a wheel reports them.
+    const int step = notches > 0 ? 1 : -1;
+    for (int i = 0; i < std::abs(notches); ++i) Deliver(WheelEvent{step, x + ox, y + oy, m_buttons, modifiers});
 }
 
 void HeadlessWindow::SmoothScroll(double deltaY, int x, int y, uint32_t modifiers)
@@ -283,12 +276,12 @@ void HeadlessWindow::SmoothScroll(double deltaY, int x, int y, uint32_t modifier
 void HeadlessWindow::KeyPress(uint32_t keyval, uint32_t modifiers, uint32_t unshiftedKeyval)
 {
     if (!m_inputEnabled) return;
-    const KeyMessages key = TranslateKeyPress(keyval, unshiftedKeyval != 0 ? unshiftedKeyval : keyval, modifiers);
+    const KeyPressTranslation key = TranslateKeyPress(keyval, unshiftedKeyval != 0 ? unshiftedKeyval : keyval, modifiers);
     if (key.virtualKey != 0) {
         const bool system = (GetKeyboardState().Modifiers() & kModAlt) != 0 || key.virtualKey == vk::kF10;
-        Deliver({system ? msg::kSysKeyDown : msg::kKeyDown, key.virtualKey, key.repeat ? msg::kKeyWasDown | 1 : 1, true});
+        Deliver(KeyEvent{key.virtualKey, true, key.repeat, system});
     }
-    if (key.character != 0) Deliver({msg::kChar, key.character, 1, true});
+    if (key.character != 0) Deliver(CharacterEvent{key.character});
 }
 
 void HeadlessWindow::KeyRelease(uint32_t keyval, uint32_t modifiers, uint32_t unshiftedKeyval)
@@ -298,7 +291,7 @@ void HeadlessWindow::KeyRelease(uint32_t keyval, uint32_t modifiers, uint32_t un
     const uint32_t key = TranslateKeyRelease(unshiftedKeyval != 0 ? unshiftedKeyval : keyval, modifiers);
     if (key != 0) {
         const bool system = altBefore || key == vk::kF10;
-        Deliver({system ? msg::kSysKeyUp : msg::kKeyUp, key, static_cast<intptr_t>(0xC0000001u), true});
+        Deliver(KeyEvent{key, false, false, system});
     }
 }
 
@@ -311,17 +304,16 @@ void HeadlessWindow::TypeKey(uint32_t keyval, uint32_t modifiers, uint32_t unshi
 void HeadlessWindow::CommitText(std::string_view utf8)
 {
     if (!m_inputEnabled) return;
-    for (const uint32_t character : ShowableCommittedCharacters(utf8)) Deliver({msg::kChar, character, 1, true});
+    for (const uint32_t character : ShowableCommittedCharacters(utf8)) Deliver(CharacterEvent{character});
 }
 
-std::unique_ptr<BackendWindow> HeadlessBackend::CreateWindow(const WindowParams& params, WindowProcedure procedure)
+std::unique_ptr<BackendWindow> HeadlessBackend::CreateWindow(const WindowCreateParams& params, WindowProcedure procedure)
 {
     auto window = std::make_unique<HeadlessWindow>(*this, params, std::move(procedure));
     m_windows.push_back(window.get());
-    // The creation messages, as the toolkit's window creation sends them.
+    // The creation events, as the toolkit's window creation gives them.
     BackendWindow* created = window.get();
-    if (window->Send(msg::kNcCreate, 0, reinterpret_cast<intptr_t>(created)) == 0 ||
-        window->Send(msg::kCreate, 0, reinterpret_cast<intptr_t>(created)) == -1) {
+    if (window->Inject(AttachEvent{created}) == 0 || window->Inject(CreateEvent{created}) == -1) {
         window->Destroy();
         return nullptr;
     }

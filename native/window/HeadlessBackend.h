@@ -18,7 +18,7 @@ class HeadlessBackend;
 // with modifier bits (1 Shift, 2 Ctrl, 4 Alt), painting when the test asks or the loop runs.
 class HeadlessWindow final : public BackendWindow {
 public:
-    HeadlessWindow(HeadlessBackend& backend, const WindowParams& params, WindowProcedure procedure);
+    HeadlessWindow(HeadlessBackend& backend, const WindowCreateParams& params, WindowProcedure procedure);
     ~HeadlessWindow() override;
 
     WindowId Id() const override { return m_id; }
@@ -64,7 +64,7 @@ public:
     void SetMaximized(bool maximized) { m_maximized = maximized; }
     size_t IconCount() const { return m_iconCount; }
 
-    // Input, as the toolkit would deliver it (queued messages through the loop's filters).
+    // Input, as the toolkit would deliver it.
     void MouseDown(MouseButton button, int x, int y, uint32_t modifiers = 0);
     void MouseUp(MouseButton button, int x, int y, uint32_t modifiers = 0);
     void MouseMove(int x, int y, uint32_t modifiers = 0);
@@ -77,7 +77,7 @@ public:
     void KeyRelease(uint32_t keyval, uint32_t modifiers = 0, uint32_t unshiftedKeyval = 0);
     void TypeKey(uint32_t keyval, uint32_t modifiers = 0, uint32_t unshiftedKeyval = 0);
     // Text an input method committed (UTF-8, a dead key or compose sequence finished): the
-    // characters the fonts show (32 to 126) arrive as character messages, the others are dropped.
+    // characters the fonts show (32 to 126) arrive as character events, the others are dropped.
     void CommitText(std::string_view utf8);
     // The window becomes the active one (or stops being it).
     void SetActive(bool active);
@@ -85,8 +85,8 @@ public:
     void BreakCapture();
     // The close box.
     void RequestClose();
-    // Any message, queued or sent; returns the procedure's result.
-    intptr_t Send(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0, bool queued = false);
+    // Any event, delivered now; returns the procedure's answer.
+    intptr_t Inject(const WindowEvent& event);
 
     // Runs the pending paint now; false when nothing was invalid.
     bool PaintNow();
@@ -99,8 +99,8 @@ public:
     bool IsMinimized() const { return m_minimized; }
 
 private:
-    intptr_t Deliver(const WindowMessage& message);
-    uintptr_t MouseKeys(uint32_t modifiers) const;
+    intptr_t Deliver(const WindowEvent& event);
+    void DeliverPointer(PointerAction action, MouseButton button, int x, int y, uint32_t modifiers);
     void SchedulePaint();
 
     HeadlessBackend& m_backend;
@@ -137,7 +137,7 @@ public:
     static constexpr FrameExtents kDefaultFrame{1, 24, 1, 1};
     static constexpr int32_t kMenuBarHeight = 22;
 
-    std::unique_ptr<BackendWindow> CreateWindow(const WindowParams& params, WindowProcedure procedure) override;
+    std::unique_ptr<BackendWindow> CreateWindow(const WindowCreateParams& params, WindowProcedure procedure) override;
     uint32_t TrackPopupMenu(const Menu& menu, int32_t screenX, int32_t screenY, BackendWindow* owner) override;
     FileChooserResult RunFileChooser(const FileChooserRequest& request) override;
     const char* Name() const override { return "headless"; }

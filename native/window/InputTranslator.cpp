@@ -1,7 +1,5 @@
 #include "native/window/InputTranslator.h"
 
-#include "native/window/Messages.h"
-
 #include <gdk/gdkkeysyms.h>
 
 #include <cmath>
@@ -86,44 +84,18 @@ uint32_t CharacterFromKeyval(uint32_t keyval, uint32_t modifiers)
     return code >= 32 && code <= 126 ? code : 0;
 }
 
-uintptr_t ButtonBit(MouseButton button)
-{
-    switch (button) {
-    case MouseButton::kLeft: return msg::kMkLButton;
-    case MouseButton::kRight: return msg::kMkRButton;
-    case MouseButton::kMiddle: return msg::kMkMButton;
-    }
-    return 0;
-}
-
-uint32_t UpMessage(MouseButton button)
-{
-    switch (button) {
-    case MouseButton::kLeft: return msg::kLButtonUp;
-    case MouseButton::kRight: return msg::kRButtonUp;
-    case MouseButton::kMiddle: return msg::kMButtonUp;
-    }
-    return 0;
-}
-
-uint32_t ClickTracker::Press(MouseButton button, int x, int y, uint32_t timeMilliseconds)
+PointerAction ClickTracker::Press(MouseButton button, int x, int y, uint32_t timeMilliseconds)
 {
     const bool isDouble = m_hasLast && button == m_lastButton &&
                           timeMilliseconds - m_lastTime <= kDoubleClickMilliseconds &&
                           std::abs(x - m_lastX) <= kDoubleClickDistance && std::abs(y - m_lastY) <= kDoubleClickDistance;
-    uint32_t message = 0;
-    switch (button) {
-    case MouseButton::kLeft: message = isDouble ? msg::kLButtonDblClk : msg::kLButtonDown; break;
-    case MouseButton::kRight: message = isDouble ? msg::kRButtonDblClk : msg::kRButtonDown; break;
-    case MouseButton::kMiddle: message = isDouble ? msg::kMButtonDblClk : msg::kMButtonDown; break;
-    }
     // After a double click the next press starts a new pair.
     m_hasLast = !isDouble;
     m_lastButton = button;
     m_lastX = x;
     m_lastY = y;
     m_lastTime = timeMilliseconds;
-    return message;
+    return isDouble ? PointerAction::kDoublePress : PointerAction::kPress;
 }
 
 int WheelAccumulator::AddSmooth(double deltaY)
@@ -159,9 +131,9 @@ KeyboardState& GetKeyboardState()
     return state;
 }
 
-KeyMessages TranslateKeyPress(uint32_t keyval, uint32_t unshiftedKeyval, uint32_t modifiers)
+KeyPressTranslation TranslateKeyPress(uint32_t keyval, uint32_t unshiftedKeyval, uint32_t modifiers)
 {
-    KeyMessages out;
+    KeyPressTranslation out;
     KeyboardState& state = GetKeyboardState();
     out.virtualKey = VirtualKeyFromKeyval(unshiftedKeyval);
     if (out.virtualKey == 0) out.virtualKey = VirtualKeyFromKeyval(keyval);

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "native/window/WindowEvent.h"
+
 #include <cstdint>
 #include <functional>
 #include <set>
 
 namespace native {
 
-// Modifier bits as the layers above use them.
-inline constexpr uint32_t kModShift = 1;
-inline constexpr uint32_t kModCtrl = 2;
-inline constexpr uint32_t kModAlt = 4;
-
-// Virtual-key codes the messages carry.
+// Virtual-key codes the key events carry.
 namespace vk {
 inline constexpr uint32_t kBack = 8;
 inline constexpr uint32_t kTab = 9;
@@ -59,23 +56,15 @@ uint32_t VirtualKeyFromKeyval(uint32_t keyval);
 // The character a key value types, only 32 to 126 and never while Ctrl or Alt is held; 0 for none.
 uint32_t CharacterFromKeyval(uint32_t keyval, uint32_t modifiers);
 
-// Which button a mouse message names.
-enum class MouseButton { kLeft, kRight, kMiddle };
-
-// The button's bit in a mouse message's key state.
-uintptr_t ButtonBit(MouseButton button);
-// The message of the button's release.
-uint32_t UpMessage(MouseButton button);
-
-// Turns pointer presses into the down and double-click messages the layers expect: the second
-// press of the same button close in time and place is the double click; a third starts anew.
+// Tells the presses of a double click from single ones: the second press of the same button
+// close in time and place is the double click; a third starts anew.
 class ClickTracker {
 public:
     static constexpr uint32_t kDoubleClickMilliseconds = 500;
     static constexpr int kDoubleClickDistance = 4;  // the largest move between the two presses
 
-    // The message of this press: a down or a double-click message of the button.
-    uint32_t Press(MouseButton button, int x, int y, uint32_t timeMilliseconds);
+    // What this press is: kPress, or kDoublePress for the second of a double click.
+    PointerAction Press(MouseButton button, int x, int y, uint32_t timeMilliseconds);
     void Reset() { m_hasLast = false; }
 
 private:
@@ -120,13 +109,13 @@ private:
 // The process's keyboard state (the user-interface thread's view of it).
 KeyboardState& GetKeyboardState();
 
-// The messages of one key press or release: the key message, then for a press the character.
-struct KeyMessages {
+// What one key press reports: the key, then the character it types (0 for none).
+struct KeyPressTranslation {
     uint32_t virtualKey = 0;
     bool repeat = false;
     uint32_t character = 0;
 };
-KeyMessages TranslateKeyPress(uint32_t keyval, uint32_t unshiftedKeyval, uint32_t modifiers);
+KeyPressTranslation TranslateKeyPress(uint32_t keyval, uint32_t unshiftedKeyval, uint32_t modifiers);
 uint32_t TranslateKeyRelease(uint32_t unshiftedKeyval, uint32_t modifiers);
 
 }  // namespace native

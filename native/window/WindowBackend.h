@@ -3,6 +3,7 @@
 #include "native/core/EventLoop.h"
 #include "native/ui/MessageBox.h"
 #include "native/window/PixelView.h"
+#include "native/window/WindowEvent.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,7 +45,7 @@ class BackendWindow;
 // How a top-level window is shown on the desktop.
 enum class WindowPlacement { kNormal, kMinimized, kMaximized };
 
-struct WindowParams {
+struct WindowCreateParams {
     std::string title;
     bool defaultPlacement = false;  // let the toolkit place and size the window
     int32_t x = 0;                  // the outer window's position on the screen
@@ -56,21 +57,13 @@ struct WindowParams {
     BackendWindow* parent = nullptr;
 };
 
-// One message for a window's procedure. Queued messages (input, posts, painting, timers) pass
-// the message loop's filters before the procedure; the others are sent straight to it.
-struct WindowMessage {
-    uint32_t message = 0;
-    uintptr_t wParam = 0;
-    intptr_t lParam = 0;
-    bool queued = false;
-};
-
-using WindowProcedure = std::function<intptr_t(const WindowMessage& message)>;
+// Receives every event of a window and answers it.
+using WindowProcedure = std::function<intptr_t(const WindowEvent& event)>;
 
 enum class CursorShape { kArrow, kIBeam, kCross, kWait, kHand, kSizeWestEast };
 
 // A native top-level window whose client area is one framebuffer that the program paints.
-// Every event arrives at the procedure as a window message; posts to Id() do too.
+// Every event arrives at the procedure as a WindowEvent; posts to Id() do too.
 class BackendWindow {
 public:
     virtual ~BackendWindow() = default;
@@ -83,15 +76,16 @@ public:
     virtual void BringToFront() = 0;
     virtual void Minimize() = 0;
     virtual void Restore() = 0;
-    // Destroys the native window: the procedure receives the destroy messages, then no more.
+    // Destroys the native window: the procedure receives the destroy and detach events, then
+    // nothing more.
     virtual void Destroy() = 0;
 
     virtual void SetTitle(const std::string& title) = 0;
     virtual std::string Title() const = 0;
 
-    // Marks a part of the client area (null: all of it) for painting: a paint message follows.
+    // Marks a part of the client area (null: all of it) for painting: a paint event follows.
     virtual void Invalidate(const WindowRect* clientRect) = 0;
-    // Inside the paint message: the part to paint (taken off the invalid area), and the
+    // Inside the paint event: the part to paint (taken off the invalid area), and the
     // client-sized pixels to draw into. False when nothing is to be painted.
     virtual bool BeginPaint(WindowRect& paintRect, PixelView& pixels) = 0;
     virtual void EndPaint() = 0;
@@ -108,8 +102,8 @@ public:
     virtual void SetClientSize(int32_t width, int32_t height) = 0;
     virtual void MoveTo(int32_t x, int32_t y) = 0;
 
-    // The mouse capture of the native window: released captures send the capture-changed
-    // message, as do the toolkit's reasons for losing it (a broken grab, the focus leaving).
+    // The mouse capture of the native window: a released capture sends the capture-lost event,
+    // as do the toolkit's reasons for losing it (a broken grab, the focus leaving).
     virtual void SetCapture() = 0;
     virtual void ReleaseCapture() = 0;
     virtual bool HasCapture() const = 0;
@@ -165,7 +159,7 @@ struct FileChooserResult {
 class WindowBackend {
 public:
     virtual ~WindowBackend() = default;
-    virtual std::unique_ptr<BackendWindow> CreateWindow(const WindowParams& params, WindowProcedure procedure) = 0;
+    virtual std::unique_ptr<BackendWindow> CreateWindow(const WindowCreateParams& params, WindowProcedure procedure) = 0;
     // Shows the menu at the screen point and waits until it closes; the chosen item's command,
     // or 0 when nothing was chosen.
     virtual uint32_t TrackPopupMenu(const Menu& menu, int32_t screenX, int32_t screenY, BackendWindow* owner) = 0;

@@ -3,8 +3,8 @@
 #include "native/Resources.h"
 #include "native/window/InputTranslator.h"
 #include "native/window/Menu.h"
-#include "native/window/Messages.h"
 #include "platform/menu/VokMenuBar.h"
+#include "platform/window/VokMessages.h"
 #include "platform/window/VokWindow.h"
 
 #include <cctype>
@@ -112,7 +112,7 @@ const CVokAcceleratorTable::Entry* CVokAcceleratorTable::Find(uint32_t virtualKe
 
 const CVokAcceleratorTable::Entry* CVokAcceleratorTable::Match(const VokMessage& message) const
 {
-    if (message.message != native::msg::kKeyDown && message.message != native::msg::kSysKeyDown) return nullptr;
+    if (message.message != vokmsg::kKeyDown && message.message != vokmsg::kSysKeyDown) return nullptr;
     const uint32_t modifiers = native::GetKeyboardState().Modifiers() & (native::kModShift | native::kModCtrl | native::kModAlt);
     return Find(static_cast<uint32_t>(message.wParam), modifiers);
 }
@@ -123,12 +123,12 @@ bool CVokAcceleratorTable::Translate(CVokWindow* window, const VokMessage& messa
     const Entry* entry = Match(message);
     if (entry == nullptr) return false;
     // The menu brings its items up to date first; a disabled item's key is swallowed.
-    window->WindowProc(native::msg::kInitMenu, 0, 0);
+    window->WindowProc(vokmsg::kInitMenu, 0, 0);
     if (CVokMenuBar* bar = window->GetMenuBar(); bar != nullptr && bar->GetMenu() != nullptr) {
         const native::MenuItem* item = bar->GetMenu()->FindCommand(entry->command);
         if (item != nullptr && (item->disabled || item->grayed)) return true;
     }
     // The high word 1 marks a command from an accelerator.
-    window->WindowProc(native::msg::kCommand, (uintptr_t{1} << 16) | entry->command, 0);
+    window->WindowProc(vokmsg::kCommand, (uintptr_t{1} << 16) | entry->command, 0);
     return true;
 }

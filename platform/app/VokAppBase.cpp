@@ -2,11 +2,11 @@
 
 #include "native/core/EventLoop.h"
 #include "native/window/InputTranslator.h"
-#include "native/window/Messages.h"
 #include "platform/app/VokMessageBox.h"
 #include "platform/window/VokFocus.h"
 #include "platform/window/VokKey.h"
 #include "platform/window/VokKeyFocus.h"
+#include "platform/window/VokMessages.h"
 #include "platform/window/VokMouse.h"
 
 namespace {
@@ -19,7 +19,7 @@ int g_quitCode = 0;
 // and a listener; null for other messages.
 CVokKeyFocus* KeyFocusOf(const VokMessage& message)
 {
-    if (message.message != native::msg::kKeyDown && message.message != native::msg::kSysKeyDown) return nullptr;
+    if (message.message != vokmsg::kKeyDown && message.message != vokmsg::kSysKeyDown) return nullptr;
     if (message.window == nullptr) return nullptr;
     const VokFocus focus = VokGetFocus();
     if (focus.window != message.window || !focus.keyFocus) return nullptr;
@@ -38,7 +38,7 @@ bool CVokAppLoopFilter::FilterMessage(VokMessage& message)
 
 void CVokAppLoopFilter::AfterDispatch(const VokMessage& message, intptr_t result)
 {
-    if (result != 0 && message.message == native::msg::kCommand) {
+    if (result != 0 && message.message == vokmsg::kCommand) {
         m_app.OnCommand(message.message, message.wParam, message.lParam);
     }
 }

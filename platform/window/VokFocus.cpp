@@ -1,7 +1,7 @@
 #include "platform/window/VokFocus.h"
 
-#include "native/window/Messages.h"
 #include "platform/window/VokKeyFocus.h"
+#include "platform/window/VokMessages.h"
 #include "platform/window/VokWindow.h"
 
 namespace {
@@ -11,7 +11,7 @@ VokFocus g_focus;
 void Tell(const VokFocus& place, bool gained)
 {
     if (place.window == nullptr) return;
-    const uint32_t message = gained ? native::msg::kSetFocus : native::msg::kKillFocus;
+    const uint32_t message = gained ? vokmsg::kSetFocus : vokmsg::kKillFocus;
     if (place.keyFocus) {
         CVokKeyFocus* keyFocus = place.window->GetKeyFocus();
         if (keyFocus == nullptr) return;

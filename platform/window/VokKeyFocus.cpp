@@ -1,8 +1,8 @@
 #include "platform/window/VokKeyFocus.h"
 
 #include "native/window/InputTranslator.h"
-#include "native/window/Messages.h"
 #include "platform/window/VokFocus.h"
+#include "platform/window/VokMessages.h"
 #include "platform/window/VokWindow.h"
 
 CVokKeyFocus::~CVokKeyFocus()
@@ -41,7 +41,7 @@ intptr_t CVokKeyFocus::OnKeyDown(uint32_t, uintptr_t wParam, intptr_t lParam)
     if (m_listener == nullptr) return -1;
     const uint32_t code = MapKeyCode(static_cast<uint32_t>(wParam));
     const uint32_t modifiers = native::GetKeyboardState().Modifiers();
-    const bool repeat = (lParam & native::msg::kKeyWasDown) != 0;
+    const bool repeat = (lParam & vokmsg::kKeyWasDown) != 0;
     const bool handled = repeat ? m_listener->OnKeyRepeat(this, code, 0, modifiers)
                                 : m_listener->OnKeyDown(this, code, 0, modifiers);
     return handled ? 0 : -1;

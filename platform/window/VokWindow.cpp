@@ -2,7 +2,6 @@
 
 #include "native/core/NestedLoop.h"
 #include "native/window/InputTranslator.h"
-#include "native/window/Messages.h"
 #include "platform/app/VokMessageBox.h"
 #include "platform/graphics/VokDrawContext.h"
 #include "platform/graphics/VokOffscreenContext.h"
@@ -10,13 +9,14 @@
 #include "platform/window/VokFocus.h"
 #include "platform/window/VokKey.h"
 #include "platform/window/VokKeyFocus.h"
+#include "platform/window/VokMessages.h"
 #include "platform/window/VokMouse.h"
 #include "platform/window/VokWindowLayer.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace msg = native::msg;
+namespace msg = vokmsg;
 
 namespace {
 
@@ -103,7 +103,7 @@ bool CVokWindow::Create(const char* title, int x, int y, int width, int height, 
     if (m_native != nullptr) return false;
     m_parent = parent;
     m_menuBar = menuBar;
-    native::WindowParams params;
+    native::WindowCreateParams params;
     params.title = title != nullptr ? title : "";
     if (flags & kStyleCaption) params.style.caption = params.style.systemMenu = true;
     if (flags & kStyleMaximize) params.style.maximizeBox = true;
@@ -121,7 +121,7 @@ bool CVokWindow::Create(const char* title, int x, int y, int width, int height, 
     params.menuBar = menuBar != nullptr ? menuBar->GetMenu() : nullptr;
     params.parent = parent != nullptr ? parent->m_native : nullptr;
     auto window = native::GetWindowBackend().CreateWindow(
-        params, [this](const native::WindowMessage& message) { return DispatchNative(message); });
+        params, [this](const native::WindowEvent& event) { return DispatchNative(event); });
     if (window == nullptr) {
         m_native = nullptr;
         m_parent = nullptr;
@@ -316,7 +316,7 @@ void CVokWindow::OnNativeFocus(bool gained)
     }
 }
 
-intptr_t CVokWindow::RouteKeyMessage(const native::WindowMessage& message, bool& routed)
+intptr_t CVokWindow::RouteKeyMessage(const VokNativeMessage& message, bool& routed)
 {
     routed = false;
     const bool key = message.message == msg::kKeyDown || message.message == msg::kKeyUp || message.message == msg::kChar;
@@ -336,7 +336,12 @@ intptr_t CVokWindow::RouteKeyMessage(const native::WindowMessage& message, bool&
     }
 }
 
-intptr_t CVokWindow::DispatchNative(const native::WindowMessage& message)
+intptr_t CVokWindow::DispatchNative(const native::WindowEvent& event)
+{
+    return DispatchWindowMessage(VokTranslateEvent(event));
+}
+
+intptr_t CVokWindow::DispatchWindowMessage(const VokNativeMessage& message)
 {
     if (message.message == msg::kNcCreate) m_native = reinterpret_cast<native::BackendWindow*>(message.lParam);
     if (message.message == msg::kSetFocus || message.message == msg::kKillFocus) {
@@ -919,7 +924,7 @@ bool CVokWindow::StartTimer(uint32_t milliseconds)
     if (m_native == nullptr) return false;
     m_timerId = native::EventLoop::Instance().StartTimer(m_native->Id(), milliseconds, [this](uint32_t elapsed) {
         m_lastTimerElapsed = elapsed;
-        DispatchNative({msg::kTimer, 0, static_cast<intptr_t>(elapsed), true});
+        DispatchWindowMessage({msg::kTimer, 0, static_cast<intptr_t>(elapsed), true});
     });
     return m_timerId != native::kNoTimer;
 }

@@ -3,6 +3,7 @@
 #include "native/core/EventLoop.h"
 #include "native/window/WindowBackend.h"
 #include "platform/VokRect.h"
+#include "platform/window/VokEventTranslator.h"
 #include "platform/window/VokListeners.h"
 
 #include <cstdint>
@@ -225,9 +226,9 @@ public:
     // Every platform window that exists, in creation order.
     static const std::vector<CVokWindow*>& AllWindows();
 
-    // The entry of every native message: the loop's filters for queued messages, keys to the
-    // key focus when it holds the focus, then the procedure.
-    intptr_t DispatchNative(const native::WindowMessage& message);
+    // The entry of every native event: translated into its message, then the loop's filters for
+    // queued messages, keys to the key focus when it holds the focus, then the procedure.
+    intptr_t DispatchNative(const native::WindowEvent& event);
 
 private:
     using ScreenOperation = bool (CVokMouseListener::*)(CVokMouse*, int, int, uint32_t);
@@ -237,7 +238,8 @@ private:
     bool RouteToLayers(ClientOperation route, CVokMouse* mouse, int x, int y, uint32_t modifiers);
     bool ScreenEvent(bool (CVokWindow::*client)(CVokMouse*, int, int, uint32_t), CVokMouse* mouse, int x, int y,
                      uint32_t modifiers);
-    intptr_t RouteKeyMessage(const native::WindowMessage& message, bool& routed);
+    intptr_t DispatchWindowMessage(const VokNativeMessage& message);
+    intptr_t RouteKeyMessage(const VokNativeMessage& message, bool& routed);
     // Composes the whole client area again and invalidates it.
     void RecomposeClient();
     // Whether the layer is still listed: the walks over a snapshot of the layers skip those a

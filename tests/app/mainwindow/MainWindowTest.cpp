@@ -5,7 +5,6 @@
 #include "app/mainwindow/Q4470SystemLayer.h"
 #include "app/support/HostFixture.h"
 #include "framework/menus/YmMenuBar.h"
-#include "native/window/Messages.h"
 #include "platform/dragdrop/VokDragData.h"
 #include "support/UnwrittenFifo.h"
 
@@ -44,6 +43,9 @@ protected:
         return !timedOut;
     }
     std::string Title() { return MainNative().Title(); }
+    // The menu bar as the window's procedure hears it: an item chosen, the menu opening.
+    intptr_t ChooseMenuItem(uint32_t command) { return MainNative().Inject(native::MenuCommandEvent{command}); }
+    intptr_t OpenMenu() { return MainNative().Inject(native::MenuOpeningEvent{}); }
     CQ4470MainContainer& Container() { return *window->GetMainContainer(); }
     // A drag of files, as a drop target receives it.
     static std::unique_ptr<CVokDragData> Files(const std::vector<std::string>& paths)
@@ -84,9 +86,9 @@ TEST_F(MainWindow, TitleShowsTheFileAndTheModifiedMark)
 
 TEST_F(MainWindow, CommandsReachTheHostAndOtherIdsAnswerZero)
 {
-    EXPECT_EQ(MainNative().Send(native::msg::kCommand, 40024), 0);
-    EXPECT_EQ(MainNative().Send(native::msg::kCommand, 40099), 0);
-    EXPECT_EQ(MainNative().Send(native::msg::kCommand, CQ4470Host::kCmdOpen), 1);
+    EXPECT_EQ(ChooseMenuItem(40024), 0);
+    EXPECT_EQ(ChooseMenuItem(40099), 0);
+    EXPECT_EQ(ChooseMenuItem(CQ4470Host::kCmdOpen), 1);
     EXPECT_EQ(backend.FileChoosers().size(), 1u);
 }
 
@@ -94,7 +96,7 @@ TEST_F(MainWindow, OpeningTheMenuRefreshesTheEditItems)
 {
     host->SetGlobalSubPage(0);
     host->SetPage(2);
-    EXPECT_EQ(MainNative().Send(native::msg::kInitMenu), 1);
+    EXPECT_EQ(OpenMenu(), 1);
     for (uint32_t id : {CQ4470Host::kCmdCut, CQ4470Host::kCmdCopy, CQ4470Host::kCmdPaste, CQ4470Host::kCmdClear}) {
         EXPECT_FALSE(host->GetMenuBar()->IsItemEnabled(id)) << id;
     }

@@ -1,5 +1,4 @@
 #include "native/window/InputTranslator.h"
-#include "native/window/Messages.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -45,8 +44,8 @@ TEST(KeyTable, CharactersArePrintableOnlyAndNeverWithCtrlOrAlt)
 TEST(KeyTranslation, SecondPressOfAHeldKeyIsARepeatAndModifierKeysCountAsHeld)
 {
     GetKeyboardState().Clear();
-    KeyMessages first = TranslateKeyPress(GDK_KEY_Right, GDK_KEY_Right, 0);
-    KeyMessages second = TranslateKeyPress(GDK_KEY_Right, GDK_KEY_Right, 0);
+    KeyPressTranslation first = TranslateKeyPress(GDK_KEY_Right, GDK_KEY_Right, 0);
+    KeyPressTranslation second = TranslateKeyPress(GDK_KEY_Right, GDK_KEY_Right, 0);
     EXPECT_EQ(first.virtualKey, 39u);
     EXPECT_FALSE(first.repeat);
     EXPECT_TRUE(second.repeat);
@@ -56,38 +55,12 @@ TEST(KeyTranslation, SecondPressOfAHeldKeyIsARepeatAndModifierKeysCountAsHeld)
     TranslateKeyPress(GDK_KEY_Control_L, GDK_KEY_Control_L, 0);
     EXPECT_EQ(GetKeyboardState().Modifiers(), kModCtrl);
     // Shift+1 types '!' but names the key '1'.
-    const KeyMessages bang = TranslateKeyPress(GDK_KEY_exclam, GDK_KEY_1, kModShift | kModCtrl);
+    const KeyPressTranslation bang = TranslateKeyPress(GDK_KEY_exclam, GDK_KEY_1, kModShift | kModCtrl);
     EXPECT_EQ(bang.virtualKey, '1');
     EXPECT_EQ(bang.character, 0u);  // Ctrl is held
     TranslateKeyRelease(GDK_KEY_Control_L, kModCtrl | kModShift);
     EXPECT_EQ(GetKeyboardState().Modifiers(), kModShift);
     GetKeyboardState().Clear();
-}
-
-TEST(DoubleClicks, SecondCloseQuickPressIsTheDoubleClickAndAThirdStartsAgain)
-{
-    const struct {
-        MouseButton button;
-        int x, y;
-        uint32_t time;
-        uint32_t expected;
-    } presses[] = {
-        {MouseButton::kLeft, 10, 10, 1000, msg::kLButtonDown},
-        {MouseButton::kLeft, 12, 9, 1200, msg::kLButtonDblClk},
-        {MouseButton::kLeft, 12, 9, 1300, msg::kLButtonDown},      // third press
-        {MouseButton::kLeft, 12, 9, 1900, msg::kLButtonDown},      // too late (600 ms)
-        {MouseButton::kLeft, 17, 9, 2000, msg::kLButtonDown},      // too far (5 px)
-        {MouseButton::kRight, 17, 9, 2100, msg::kRButtonDown},     // another button
-        {MouseButton::kRight, 17, 13, 2600, msg::kRButtonDblClk},  // 500 ms and 4 px still count
-        {MouseButton::kMiddle, 0, 0, 3000, msg::kMButtonDown},
-        {MouseButton::kMiddle, 0, 0, 3001, msg::kMButtonDblClk},
-        {MouseButton::kLeft, 0, 0, 0xFFFFFFF0u, msg::kLButtonDown},
-        {MouseButton::kLeft, 0, 0, 0x10u, msg::kLButtonDblClk},   // across the clock's wrap
-    };
-    ClickTracker tracker;
-    for (const auto& p : presses) {
-        EXPECT_EQ(tracker.Press(p.button, p.x, p.y, p.time), p.expected) << "time " << p.time;
-    }
 }
 
 TEST(Wheel, SmoothDeltasBecomeWholeNotchesNeverZero)
@@ -99,16 +72,6 @@ TEST(Wheel, SmoothDeltasBecomeWholeNotchesNeverZero)
     EXPECT_EQ(wheel.AddSmooth(-3.3), 3);  // 0.2 left over, -3.1 in all: three notches up
     EXPECT_EQ(wheel.AddSmooth(2.5), -2);
     EXPECT_EQ(wheel.AddSmooth(std::numeric_limits<double>::quiet_NaN()), 0);
-}
-
-TEST(MessageParameters, PackSignedPointsAndWheelDeltas)
-{
-    const intptr_t point = msg::MakePointParam(-5, 700);
-    EXPECT_EQ(msg::PointX(point), -5);
-    EXPECT_EQ(msg::PointY(point), 700);
-    const uintptr_t wheel = msg::MakeWheelParam(-240, msg::kMkShift);
-    EXPECT_EQ(msg::WheelDelta(wheel), -240);
-    EXPECT_EQ(wheel & 0xFFFF, msg::kMkShift);
 }
 
 }  // namespace

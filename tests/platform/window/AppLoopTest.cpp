@@ -1,10 +1,10 @@
 #include "platform/window/Probes.h"
 
 #include "native/core/NestedLoop.h"
-#include "native/window/Messages.h"
 #include "platform/app/VokAppBase.h"
 #include "platform/app/VokMessageBox.h"
 #include "platform/menu/VokMenuBar.h"
+#include "platform/window/VokMessages.h"
 
 #include <gdk/gdkkeysyms.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace msg = native::msg;
+namespace msg = vokmsg;
 
 constexpr const char* kMenu = R"MENU(LANGUAGE en
 POPUP "&File"

@@ -1,9 +1,9 @@
 #include "platform/window/Probes.h"
 
-#include "native/window/Messages.h"
 #include "platform/graphics/VokBmp.h"
 #include "platform/graphics/VokOffscreenContext.h"
 #include "platform/graphics/VokPixelBlend.h"
+#include "platform/window/VokMessages.h"
 
 #include <algorithm>
 
@@ -204,7 +204,7 @@ TEST_F(Composition, SizingKeepsTheClientSizeTheWindowAllows)
     };
     for (const auto& c : cases) {
         native::WindowRect r = c.proposed;
-        EXPECT_EQ(square.WindowProc(native::msg::kSizing, c.edge, reinterpret_cast<intptr_t>(&r)), 1);
+        EXPECT_EQ(square.WindowProc(vokmsg::kSizing, c.edge, reinterpret_cast<intptr_t>(&r)), 1);
         EXPECT_EQ(r.left, c.expected.left) << c.edge;
         EXPECT_EQ(r.top, c.expected.top) << c.edge;
         EXPECT_EQ(r.right, c.expected.right) << c.edge;
@@ -224,7 +224,7 @@ TEST_F(Composition, MovingPassesTheCornerThroughTheWindowsConstraint)
     } snapping;
     ASSERT_TRUE(snapping.Create("Snap", 10, 10, 100, 100, 0, nullptr, nullptr));
     native::WindowRect r{37, -5, 137, 95};
-    snapping.WindowProc(native::msg::kMoving, 0, reinterpret_cast<intptr_t>(&r));
+    snapping.WindowProc(vokmsg::kMoving, 0, reinterpret_cast<intptr_t>(&r));
     EXPECT_EQ(r.left, 30);
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(r.right, 130);
@@ -284,12 +284,12 @@ TEST_F(Composition, OperationsWithoutANativeWindowFail)
 
 TEST_F(Composition, TitleTravelsThroughTheTextMessages)
 {
-    EXPECT_EQ(window.WindowProc(native::msg::kSetText, 0, reinterpret_cast<intptr_t>("ZT5+ Editor")), 1);
+    EXPECT_EQ(window.WindowProc(vokmsg::kSetText, 0, reinterpret_cast<intptr_t>("ZT5+ Editor")), 1);
     EXPECT_EQ(window.GetTitle(), "ZT5+ Editor");
     char buffer[5];
-    EXPECT_EQ(window.WindowProc(native::msg::kGetText, sizeof buffer, reinterpret_cast<intptr_t>(buffer)), 4);
+    EXPECT_EQ(window.WindowProc(vokmsg::kGetText, sizeof buffer, reinterpret_cast<intptr_t>(buffer)), 4);
     EXPECT_STREQ(buffer, "ZT5+");
-    EXPECT_EQ(window.WindowProc(native::msg::kGetTextLength, 0, 0), 11);
+    EXPECT_EQ(window.WindowProc(vokmsg::kGetTextLength, 0, 0), 11);
 }
 
 }  // namespace

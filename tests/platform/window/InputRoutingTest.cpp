@@ -1,6 +1,6 @@
 #include "platform/window/Probes.h"
 
-#include "native/window/Messages.h"
+#include "platform/window/VokMessages.h"
 
 #include <gdk/gdkkeysyms.h>
 

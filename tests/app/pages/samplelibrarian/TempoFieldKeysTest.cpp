@@ -5,8 +5,8 @@
 #include "PageFixture.h"
 
 #include "framework/YmClipboardTypeManager.h"
-#include "native/window/Messages.h"
 #include "platform/VokFile.h"
+#include "platform/window/VokMessages.h"
 
 #include <gdk/gdkkeysyms.h>
 
@@ -134,7 +134,7 @@ TEST_F(TempoFieldKeys, TheEditMenuAndTheKeysOutsideAnEditStillActOnTheBank)
 {
     StartEditing();
     // Chosen with the mouse, the menu posts its command to the window.
-    native::EventLoop::Instance().Post(window->GetWindowId(), native::msg::kCommand, CQ4470Host::kCmdCopy, 0);
+    native::EventLoop::Instance().Post(window->GetWindowId(), vokmsg::kCommand, CQ4470Host::kCmdCopy, 0);
     Deliver();
     EXPECT_TRUE(SampleBlockOnClipboard());
     EXPECT_EQ(clipboard.GetText(), std::nullopt);

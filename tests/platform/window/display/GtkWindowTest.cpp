@@ -4,13 +4,13 @@
 #include "native/core/EventLoop.h"
 #include "native/ui/Gtk.h"
 #include "native/window/GtkBackend.h"
-#include "native/window/Messages.h"
 #include "platform/app/VokAppBase.h"
 #include "platform/graphics/VokBmp.h"
 #include "platform/graphics/VokOffscreenContext.h"
 #include "platform/graphics/VokPixelBlend.h"
 #include "platform/menu/VokMenuBar.h"
 #include "platform/menu/VokPopupMenu.h"
+#include "platform/window/VokMessages.h"
 #include "platform/window/VokMouse.h"
 #include "platform/window/VokWindow.h"
 #include "platform/window/VokWindowLayer.h"
@@ -30,7 +30,7 @@
 
 namespace {
 
-namespace msg = native::msg;
+namespace msg = vokmsg;
 using screencapture::Capture;
 using screencapture::ClientXid;
 using screencapture::Hex;

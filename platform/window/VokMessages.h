@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-// The window messages of the platform layer. They keep the numbers the layers above were
-// designed with, so that the native backends translate their events into them and tests inject
-// the same messages without a display.
-namespace native::msg {
+// The window messages of the platform layer, with the numbers the layers above were designed
+// with. The native windows' events are translated into them once (VokEventTranslator.h); the
+// windows' procedures, the message loop's filters and the framework speak only these.
+namespace vokmsg {
 
 inline constexpr uint32_t kNull = 0x0000;
 inline constexpr uint32_t kCreate = 0x0001;
@@ -33,6 +33,7 @@ inline constexpr uint32_t kKeyUp = 0x0101;
 inline constexpr uint32_t kChar = 0x0102;
 inline constexpr uint32_t kSysKeyDown = 0x0104;
 inline constexpr uint32_t kSysKeyUp = 0x0105;
+inline constexpr uint32_t kInitDialog = 0x0110;
 inline constexpr uint32_t kCommand = 0x0111;
 inline constexpr uint32_t kTimer = 0x0113;
 inline constexpr uint32_t kHScroll = 0x0114;
@@ -73,6 +74,9 @@ inline constexpr uintptr_t kSizeMaxShow = 3;
 
 // Bit 30 of a key message's lParam: the key was already down (auto-repeat).
 inline constexpr intptr_t kKeyWasDown = intptr_t{1} << 30;
+// lParam of a key press (one stroke) and of a release (the key was down and goes up).
+inline constexpr intptr_t kKeyPressParam = 1;
+inline constexpr intptr_t kKeyReleaseParam = static_cast<intptr_t>(0xC0000001u);
 
 // lParam of mouse messages: signed 16-bit x in the low word, y in the high word.
 constexpr intptr_t MakePointParam(int x, int y)
@@ -87,6 +91,11 @@ constexpr int PointX(intptr_t lParam)
 constexpr int PointY(intptr_t lParam)
 {
     return static_cast<int16_t>(static_cast<uint16_t>((lParam >> 16) & 0xFFFF));
+}
+// lParam of kSize: the width in the low word, the height in the high word.
+constexpr intptr_t MakeSizeParam(int width, int height)
+{
+    return static_cast<intptr_t>((static_cast<uint32_t>(height) << 16) | (static_cast<uint32_t>(width) & 0xFFFF));
 }
 // wParam of the wheel: the signed delta in the high word, the button and modifier bits low.
 constexpr uintptr_t MakeWheelParam(int delta, uintptr_t keys)
@@ -106,4 +115,4 @@ constexpr uint32_t HighWord(uintptr_t value)
     return static_cast<uint32_t>((value >> 16) & 0xFFFF);
 }
 
-}  // namespace native::msg
+}  // namespace vokmsg
