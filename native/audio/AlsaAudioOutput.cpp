@@ -32,15 +32,15 @@ void SilenceAlsa()
 struct PcmCloser {
     void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
 };
-struct HwParamsFreer {
+struct HardwareParamsFreer {
     void operator()(snd_pcm_hw_params_t* params) const { snd_pcm_hw_params_free(params); }
 };
-struct SwParamsFreer {
+struct SoftwareParamsFreer {
     void operator()(snd_pcm_sw_params_t* params) const { snd_pcm_sw_params_free(params); }
 };
 using PcmHandle = std::unique_ptr<snd_pcm_t, PcmCloser>;
-using HwParams = std::unique_ptr<snd_pcm_hw_params_t, HwParamsFreer>;
-using SwParams = std::unique_ptr<snd_pcm_sw_params_t, SwParamsFreer>;
+using HardwareParams = std::unique_ptr<snd_pcm_hw_params_t, HardwareParamsFreer>;
+using SoftwareParams = std::unique_ptr<snd_pcm_sw_params_t, SoftwareParamsFreer>;
 
 snd_pcm_format_t FormatOfWidth(int32_t bits)
 {
@@ -65,7 +65,7 @@ bool SetHardwareParameters(snd_pcm_t* pcm, const StreamRequest& request, std::st
         error = Reason("cannot allocate parameters", e);
         return false;
     }
-    HwParams hw(raw);
+    HardwareParams hw(raw);
     auto failed = [&error](const char* step, int e) {
         error = Reason(step, e);
         return false;
@@ -104,7 +104,7 @@ bool SetSoftwareParameters(snd_pcm_t* pcm, const StreamRequest& request, std::st
         error = Reason("cannot allocate parameters", e);
         return false;
     }
-    SwParams sw(raw);
+    SoftwareParams sw(raw);
     snd_pcm_uframes_t bufferFrames = 0;
     snd_pcm_uframes_t periodFrames = 0;
     snd_pcm_get_params(pcm, &bufferFrames, &periodFrames);

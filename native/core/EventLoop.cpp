@@ -49,12 +49,12 @@ EventLoop::~EventLoop()
     m_timers.clear();
 }
 
-WindowId EventLoop::RegisterWindow(MessageHandler handler)
+WindowId EventLoop::RegisterWindow(PostHandler handler)
 {
     std::lock_guard lock(m_mutex);
     while (m_nextWindow == kNoWindow || m_windows.count(m_nextWindow) != 0) ++m_nextWindow;
     const WindowId id = m_nextWindow++;
-    m_windows.emplace(id, std::make_shared<MessageHandler>(std::move(handler)));
+    m_windows.emplace(id, std::make_shared<PostHandler>(std::move(handler)));
     return id;
 }
 
@@ -84,10 +84,10 @@ bool EventLoop::IsRegistered(WindowId window) const
     return m_windows.count(window) != 0;
 }
 
-bool EventLoop::Post(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+bool EventLoop::Post(WindowId window, uint32_t code, uintptr_t first, intptr_t second)
 {
     if (window == kNoWindow) return false;
-    return Enqueue(Posted{window, message, wParam, lParam, {}});
+    return Enqueue(Posted{window, code, first, second, {}});
 }
 
 void EventLoop::PostTask(Task task)
@@ -141,7 +141,7 @@ void EventLoop::Deliver(Posted& item)
         item.task();
         return;
     }
-    std::shared_ptr<MessageHandler> handler;
+    std::shared_ptr<PostHandler> handler;
     {
         std::lock_guard lock(m_mutex);
         auto it = m_windows.find(item.window);
@@ -151,7 +151,7 @@ void EventLoop::Deliver(Posted& item)
     if (item.task) {
         item.task();
     } else if (*handler) {
-        (*handler)(item.message, item.wParam, item.lParam);
+        (*handler)(item.code, item.first, item.second);
     }
 }
 

@@ -15,23 +15,24 @@ struct _GSource;
 
 namespace native {
 
-// Window ids name the receivers of posted messages and the owners of timers; 0 is no window.
+// Window ids name the receivers of posted records and the owners of timers; 0 is no window.
 using WindowId = uint32_t;
 using TimerId = uint32_t;
 inline constexpr WindowId kNoWindow = 0;
 inline constexpr TimerId kNoTimer = 0;
 
-using MessageHandler = std::function<void(uint32_t message, uintptr_t wParam, intptr_t lParam)>;
+// Receives a posted record: its code and two integer arguments, as the poster gave them.
+using PostHandler = std::function<void(uint32_t code, uintptr_t first, intptr_t second)>;
 // Called with the real milliseconds since the previous tick (or since the timer started).
 using TimerHandler = std::function<void(uint32_t elapsedMilliseconds)>;
 using Task = std::function<void()>;
 
 // The user-interface thread's event loop over GLib's default main context.
 //
-// Posting goes through one message queue: a first-in, first-out queue of
-// (window, message, wParam, lParam) records and tasks, safe to fill from any thread, drained on
-// the user-interface thread by one GLib source that may recurse, so that a nested loop started
-// from inside a delivered message keeps receiving posts. Posts to a window id that is no longer
+// Posting goes through one queue: a first-in, first-out queue of (window, code, first, second)
+// records and tasks, safe to fill from any thread, drained on the user-interface thread by one
+// GLib source that may recurse, so that a nested loop started from inside a delivered record
+// keeps receiving posts. Posts to a window id that is no longer
 // registered are dropped, also those already queued when it went.
 //
 // The thread that first calls Instance() is the user-interface thread. Registration, timers,
@@ -48,14 +49,14 @@ public:
     EventLoop& operator=(const EventLoop&) = delete;
 
     // Ids are not reused while registered; the handler runs on the user-interface thread.
-    WindowId RegisterWindow(MessageHandler handler);
+    WindowId RegisterWindow(PostHandler handler);
     // Drops the window's queued posts and stops its timers. A handler that is running finishes.
     void UnregisterWindow(WindowId window);
     bool IsRegistered(WindowId window) const;
 
     // False (and nothing queued) when the window is not registered.
-    bool Post(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-    // A task runs on the user-interface thread in order with the posted messages.
+    bool Post(WindowId window, uint32_t code, uintptr_t first, intptr_t second);
+    // A task runs on the user-interface thread in order with the posted records.
     void PostTask(Task task);
     // A task tied to a window: dropped when the window goes before it runs.
     bool PostTask(WindowId window, Task task);
@@ -81,9 +82,9 @@ public:
 private:
     struct Posted {
         WindowId window;
-        uint32_t message;
-        uintptr_t wParam;
-        intptr_t lParam;
+        uint32_t code;
+        uintptr_t first;
+        intptr_t second;
         Task task;
     };
     struct Timer {
@@ -115,7 +116,7 @@ private:
 
     mutable std::mutex m_mutex;  // guards the queue and the window table
     std::deque<Posted> m_queue;
-    std::unordered_map<WindowId, std::shared_ptr<MessageHandler>> m_windows;
+    std::unordered_map<WindowId, std::shared_ptr<PostHandler>> m_windows;
     WindowId m_nextWindow = 1;
 
     std::unordered_map<TimerId, Timer> m_timers;  // user-interface thread only
