@@ -56,9 +56,9 @@ int CQ4470DumpProgressDialog::DialogProcHook(uint32_t message, uintptr_t wParam,
 {
     CYmAutoLock lock(&m_lock);
     switch (message) {
-    case native::kDialogMessageClose:
+    case kYmDialogMessageClose:
         return IsRunning() ? 1 : 0;
-    case native::kDialogMessageTimer:
+    case kYmDialogMessageTimer:
         if (IsRunning() && ++m_idleTicks > m_idleTickLimit) Finish(kResultTimeout);
         return 1;
     case kMessageBytesReceived:

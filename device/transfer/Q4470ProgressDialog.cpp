@@ -30,7 +30,7 @@ bool CQ4470ProgressDialog::OnCancel()
 
 int CQ4470ProgressDialog::DialogProcHook(uint32_t message, uintptr_t, intptr_t)
 {
-    return message == native::kDialogMessageClose ? 1 : 0;
+    return message == kYmDialogMessageClose ? 1 : 0;
 }
 
 void CQ4470ProgressDialog::SetPosition(int32_t position)

@@ -152,7 +152,7 @@ bool CYmModalDialog::CreateDialogWindow(bool modal)
 
 void CYmModalDialog::Initialise()
 {
-    DialogProc(native::kDialogMessageInit, 0, m_parameter);
+    DialogProc(kYmDialogMessageInit, 0, m_parameter);
     // What was posted before the dialog existed comes now, before anything posted later.
     while (m_dialog != nullptr && m_initialised && !m_early.empty()) {
         const Posted posted = m_early.front();
@@ -179,9 +179,14 @@ void CYmModalDialog::ReceivePosted(uint32_t message, uintptr_t wParam, intptr_t 
     DialogProc(message, wParam, lParam);
 }
 
-void CYmModalDialog::OnDialogMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
+void CYmModalDialog::OnDialogCommand(int id)
 {
-    DialogProc(message, wParam, lParam);
+    DialogProc(kYmDialogMessageCommand, static_cast<uintptr_t>(id), 0);
+}
+
+void CYmModalDialog::OnDialogClose()
+{
+    DialogProc(kYmDialogMessageClose, 0, 0);
 }
 
 void CYmModalDialog::DialogProc(uint32_t message, uintptr_t wParam, intptr_t lParam)
@@ -189,15 +194,15 @@ void CYmModalDialog::DialogProc(uint32_t message, uintptr_t wParam, intptr_t lPa
     if (m_dialog == nullptr) return;
     if (m_initialised && DialogProcHook(message, wParam, lParam) != 0) return;
     switch (message) {
-    case native::kDialogMessageClose:
+    case kYmDialogMessageClose:
         EndModal(-1);
         return;
-    case native::kDialogMessageInit:
+    case kYmDialogMessageInit:
         if (m_initialised) return;
         m_initialised = true;
         OnInitDialog(m_parameter);
         return;
-    case native::kDialogMessageCommand:
+    case kYmDialogMessageCommand:
         if (!m_initialised) return;
         if (static_cast<int>(wParam) == native::kDialogCancelId) {
             if (OnCancel()) EndModal(-1);
@@ -217,7 +222,7 @@ uint32_t CYmModalDialog::StartDialogTimer(uint32_t periodMilliseconds)
     auto id = std::make_shared<native::TimerId>(native::kNoTimer);
     const native::TimerId timer = native::EventLoop::Instance().StartTimer(
         m_postTarget, periodMilliseconds, [this, id](uint32_t) {
-            if (m_dialog != nullptr && m_initialised) DialogProc(native::kDialogMessageTimer, *id, 0);
+            if (m_dialog != nullptr && m_initialised) DialogProc(kYmDialogMessageTimer, *id, 0);
         });
     *id = timer;
     if (timer != native::kNoTimer) m_timers.push_back(timer);

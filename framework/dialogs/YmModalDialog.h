@@ -3,6 +3,7 @@
 #include "native/core/EventLoop.h"
 #include "native/core/NestedLoop.h"
 #include "native/dialogs/DialogWindow.h"
+#include "platform/window/VokMessages.h"
 
 #include <cstdint>
 #include <deque>
@@ -12,6 +13,13 @@
 
 class CVokWindow;
 class CYmWindowDialogParent;
+
+// The messages a dialog's procedure receives from its window, numbered as the window messages
+// are, so that the messages a dialog posts to itself (from vokmsg::kUser on) never meet them.
+inline constexpr uint32_t kYmDialogMessageClose = vokmsg::kClose;      // the close box was pressed
+inline constexpr uint32_t kYmDialogMessageInit = vokmsg::kInitDialog;  // once, before showing
+inline constexpr uint32_t kYmDialogMessageCommand = vokmsg::kCommand;  // wParam: the item id
+inline constexpr uint32_t kYmDialogMessageTimer = vokmsg::kTimer;      // wParam: the timer id
 
 // The window a dialog belongs to (the main window, or none).
 using YmWindowHandle = native::DialogParent*;
@@ -94,7 +102,8 @@ protected:
     uint32_t StartDialogTimer(uint32_t periodMilliseconds);
     void StopDialogTimer(uint32_t timer);
 
-    void OnDialogMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void OnDialogCommand(int id) override;
+    void OnDialogClose() override;
 
 private:
     struct Posted {

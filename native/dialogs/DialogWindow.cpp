@@ -189,7 +189,7 @@ std::optional<int> DialogWindow::GetFocus() const
 
 void DialogWindow::UserCommand(int id)
 {
-    m_events.OnDialogMessage(kDialogMessageCommand, static_cast<uintptr_t>(id), 0);
+    m_events.OnDialogCommand(id);
 }
 
 void DialogWindow::UserToggled(int id, bool checked)
@@ -213,7 +213,7 @@ void DialogWindow::UserEscape()
 
 void DialogWindow::UserClose()
 {
-    m_events.OnDialogMessage(kDialogMessageClose, 0, 0);
+    m_events.OnDialogClose();
 }
 
 }  // namespace native

@@ -13,12 +13,6 @@ struct _GtkWindow;
 
 namespace native {
 
-// The messages a dialog's owner receives, with fixed numbers shared with the window messages,
-// so that a dialog procedure reads the same with every backend.
-inline constexpr uint32_t kDialogMessageClose = 0x0010;    // the close box was pressed
-inline constexpr uint32_t kDialogMessageInit = 0x0110;     // sent by the owner once, before showing
-inline constexpr uint32_t kDialogMessageCommand = 0x0111;  // wParam: the item id
-inline constexpr uint32_t kDialogMessageTimer = 0x0113;    // wParam: the timer id
 // Escape arrives as a command of this id; the dialog's owner decides what cancelling means.
 inline constexpr int kDialogCancelId = 2;
 
@@ -41,7 +35,10 @@ public:
 class DialogEvents {
 public:
     virtual ~DialogEvents() = default;
-    virtual void OnDialogMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
+    // An item was used: a button pressed, a check box toggled, a combo box entry chosen.
+    virtual void OnDialogCommand(int id) = 0;
+    // The close box was pressed.
+    virtual void OnDialogClose() = 0;
 };
 
 // One dialog window built from a template: the state of its items (the truth for every item

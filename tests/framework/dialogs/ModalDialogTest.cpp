@@ -54,7 +54,7 @@ public:
     }
     int DialogProcHook(uint32_t message, uintptr_t wParam, intptr_t) override
     {
-        if (message == native::kDialogMessageTimer) {
+        if (message == kYmDialogMessageTimer) {
             timerTicks.push_back(static_cast<uint32_t>(wParam));
             return 1;
         }
