@@ -2,7 +2,7 @@
 
 #include "native/core/EventLoop.h"
 #include "native/window/InputTranslator.h"
-#include "platform/app/VokMessageBox.h"
+#include "platform/messagebox/VokMessageBox.h"
 #include "platform/window/VokFocus.h"
 #include "platform/window/VokKey.h"
 #include "platform/window/VokKeyFocus.h"

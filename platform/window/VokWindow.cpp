@@ -2,10 +2,10 @@
 
 #include "native/core/NestedLoop.h"
 #include "native/window/InputTranslator.h"
-#include "platform/app/VokMessageBox.h"
 #include "platform/graphics/VokDrawContext.h"
 #include "platform/graphics/VokOffscreenContext.h"
 #include "platform/menu/VokMenuBar.h"
+#include "platform/messagebox/VokMessageBox.h"
 #include "platform/window/VokFocus.h"
 #include "platform/window/VokKey.h"
 #include "platform/window/VokKeyFocus.h"

@@ -1,5 +1,5 @@
 #include "framework/support/FrameworkFixture.h"
-#include "platform/app/VokMessageBox.h"
+#include "platform/messagebox/VokMessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "native/core/NestedLoop.h"
 #include "platform/app/VokAppBase.h"
-#include "platform/app/VokMessageBox.h"
 #include "platform/menu/VokMenuBar.h"
+#include "platform/messagebox/VokMessageBox.h"
 #include "platform/window/VokMessages.h"
 
 #include <gdk/gdkkeysyms.h>

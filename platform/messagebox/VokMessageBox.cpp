@@ -1,4 +1,4 @@
-#include "platform/app/VokMessageBox.h"
+#include "platform/messagebox/VokMessageBox.h"
 
 #include "native/ui/MessageBox.h"
 
