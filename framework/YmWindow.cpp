@@ -2,6 +2,7 @@
 
 #include "framework/YmAccessors.h"
 #include "native/core/Clock.h"
+#include "platform/menu/VokMenuBar.h"
 
 CYmWindow::CYmWindow() = default;
 

@@ -3,6 +3,8 @@
 #include "framework/YmWindowBase.h"
 #include "platform/window/VokWindow.h"
 
+class CVokMenuBar;
+
 // The framework's top-level window: a platform window whose frame timer ticks every framework
 // layer with the real elapsed time and then shows the collected dirty areas, and which fetches
 // the framework messages posted to it and hands them to its layers.

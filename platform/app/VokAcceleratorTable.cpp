@@ -3,7 +3,6 @@
 #include "native/Resources.h"
 #include "native/window/InputTranslator.h"
 #include "native/window/Menu.h"
-#include "platform/menu/VokMenuBar.h"
 #include "platform/window/VokMessages.h"
 #include "platform/window/VokWindow.h"
 
@@ -124,7 +123,7 @@ bool CVokAcceleratorTable::Translate(CVokWindow* window, const VokMessage& messa
     if (entry == nullptr) return false;
     // The menu brings its items up to date first; a disabled item's key is swallowed.
     window->WindowProc(vokmsg::kInitMenu, 0, 0);
-    if (CVokMenuBar* bar = window->GetMenuBar(); bar != nullptr && bar->GetMenu() != nullptr) {
+    if (CVokWindowMenu* bar = window->GetMenuBar(); bar != nullptr && bar->GetMenu() != nullptr) {
         const native::MenuItem* item = bar->GetMenu()->FindCommand(entry->command);
         if (item != nullptr && (item->disabled || item->grayed)) return true;
     }

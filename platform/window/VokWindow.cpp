@@ -4,7 +4,6 @@
 #include "native/window/InputTranslator.h"
 #include "platform/graphics/VokDrawContext.h"
 #include "platform/graphics/VokOffscreenContext.h"
-#include "platform/menu/VokMenuBar.h"
 #include "platform/messagebox/VokMessageBox.h"
 #include "platform/window/VokFocus.h"
 #include "platform/window/VokKey.h"
@@ -97,7 +96,7 @@ CVokWindow::~CVokWindow()
     m_ownedNative.reset();
 }
 
-bool CVokWindow::Create(const char* title, int x, int y, int width, int height, uint32_t flags, CVokMenuBar* menuBar,
+bool CVokWindow::Create(const char* title, int x, int y, int width, int height, uint32_t flags, CVokWindowMenu* menuBar,
                         CVokWindow* parent)
 {
     if (m_native != nullptr) return false;

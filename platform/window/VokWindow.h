@@ -5,6 +5,7 @@
 #include "platform/VokRect.h"
 #include "platform/window/VokEventTranslator.h"
 #include "platform/window/VokListeners.h"
+#include "platform/window/VokWindowMenu.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,7 +15,6 @@
 class CVokDrawContext;
 class CVokWindow;
 class CVokKeyFocus;
-class CVokMenuBar;
 class CVokWindowLayer;
 
 // A queued message as the message loop's filters see it.
@@ -65,7 +65,7 @@ public:
     CVokWindow& operator=(const CVokWindow&) = delete;
     ~CVokWindow() override;
 
-    virtual bool Create(const char* title, int x, int y, int width, int height, uint32_t flags, CVokMenuBar* menuBar,
+    virtual bool Create(const char* title, int x, int y, int width, int height, uint32_t flags, CVokWindowMenu* menuBar,
                         CVokWindow* parent);
     virtual bool Destroy();
     virtual bool Show();
@@ -216,7 +216,7 @@ public:
     bool HasDropTarget() const { return m_dropTarget != nullptr; }
 
     CVokWindow* GetParent() const { return m_parent; }
-    CVokMenuBar* GetMenuBar() const { return m_menuBar; }
+    CVokWindowMenu* GetMenuBar() const { return m_menuBar; }
     // The native window (the "handle"); null until created.
     native::BackendWindow* GetNativeWindow() const { return m_native; }
     native::WindowId GetWindowId() const;
@@ -250,7 +250,7 @@ private:
     CVokWindow* m_parent = nullptr;
     native::BackendWindow* m_native = nullptr;           // set while the window is created
     std::unique_ptr<native::BackendWindow> m_ownedNative;
-    CVokMenuBar* m_menuBar = nullptr;
+    CVokWindowMenu* m_menuBar = nullptr;
     std::unique_ptr<CVokWindowLayer> m_rootLayer;
     std::vector<CVokWindowLayer*> m_layers;
     CVokRect m_dirtyUnion;
