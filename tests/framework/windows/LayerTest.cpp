@@ -295,6 +295,10 @@ TEST_F(Layers, AChildDeletedWhileItsContainerIsAwayIsNotAddedBack)
 
 TEST_F(Layers, BroadcastReachesEveryLayerOnceAndSkipsOnesRemovedMeanwhile)
 {
+    // The pump runs every GLib source that is due. The frame timer is a GLib timeout, due by
+    // real time whatever the manual clock says, and a slow run reaches it: stopped, the window
+    // ticks only when the test ticks it, and the log holds the broadcast alone.
+    window->StopTimer();
     auto second = std::make_unique<RecordingLayer>("second", log);
     ASSERT_TRUE(second->Create(0, 0, 10, 10, window.get()));
     window->AddLayer(second.get(), false);
