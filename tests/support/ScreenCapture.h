@@ -1,10 +1,10 @@
 #pragma once
 
-// Reading a window back from the X server of the test run: the window's X ids, a synchronous
-// command runner, and a capture of a window as 8-bit RGB through ImageMagick's import (xwd and
-// convert as the second way). Reference images: PNGs read and written as 8-bit RGB, where they
-// lie in the source tree, whether the run writes them anew, where the run's pictures go, and the
-// pixels that differ.
+// Reading a window back from the X server of the test run: the top-level window's X id and the
+// client area's place in it, a synchronous command runner, and a capture of a window as 8-bit
+// RGB through ImageMagick's import (xwd and convert as the second way). Reference images: PNGs
+// read and written as 8-bit RGB, where they lie in the source tree, whether the run writes them
+// anew, where the run's pictures go, and the pixels that differ.
 
 #include "platform/window/VokWindow.h"
 #include "support/XDisplay.h"
@@ -18,6 +18,7 @@
 #undef Bool
 #undef Status
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,8 +52,8 @@ inline std::string Hex(unsigned long id)
     return text;
 }
 
-// The X window of the client area (the drawing area has a window of its own).
-inline unsigned long ClientXid(CVokWindow& window)
+// The client area: the window's drawing area.
+inline GtkWidget* ClientArea(CVokWindow& window)
 {
     GtkWidget* toplevel = GTK_WIDGET(window.GetNativeWindow()->Toolkit());
     GtkWidget* area = nullptr;
@@ -65,7 +66,7 @@ inline unsigned long ClientXid(CVokWindow& window)
         }
     };
     find(toplevel);
-    return area != nullptr && gtk_widget_get_window(area) != nullptr ? gdk_x11_window_get_xid(gtk_widget_get_window(area)) : 0;
+    return area;
 }
 
 // The top-level X window, which takes the keyboard focus.
@@ -73,6 +74,34 @@ inline unsigned long TopXid(CVokWindow& window)
 {
     GtkWidget* toplevel = GTK_WIDGET(window.GetNativeWindow()->Toolkit());
     return gdk_x11_window_get_xid(gtk_widget_get_window(toplevel));
+}
+
+// Whether the server shows the window: the client area is realized, the window is mapped, and
+// the server has handled our requests, the map among them (the test server runs no window
+// manager, which could hold a map back). Before then another client cannot give it the focus.
+//
+// The drawing area's window is one GDK draws on the client side, within the top-level X window.
+// Nothing here asks for its X id: that makes GDK give it an X window of its own, and GTK then
+// paints no frame into it, so the server shows it black from then on. Captures and pointer
+// positions go through the top-level window and client coordinates instead.
+inline bool ClientShown(CVokWindow& window)
+{
+    GtkWidget* area = ClientArea(window);
+    if (area == nullptr || !gtk_widget_get_realized(area) || !gtk_widget_get_mapped(gtk_widget_get_toplevel(area))) return false;
+    gdk_display_sync(gdk_display_get_default());
+    return true;
+}
+
+// Where the client area lies in the top-level window; false while it has no size.
+inline bool ClientPlace(CVokWindow& window, int& x, int& y, int& width, int& height)
+{
+    GtkWidget* area = ClientArea(window);
+    if (area == nullptr || !gtk_widget_get_realized(area)) return false;
+    GtkWidget* toplevel = gtk_widget_get_toplevel(area);
+    if (!gtk_widget_translate_coordinates(area, toplevel, 0, 0, &x, &y)) return false;
+    width = gtk_widget_get_allocated_width(area);
+    height = gtk_widget_get_allocated_height(area);
+    return width > 1 && height > 1;
 }
 
 // 8-bit RGB rows, top row first.
@@ -88,6 +117,21 @@ struct RgbImage {
 };
 // An image read back from the X server.
 using Screenshot = RgbImage;
+
+// The part of the image at (x, y) of width by height pixels; false when it does not fit.
+inline bool Crop(const RgbImage& whole, int x, int y, int width, int height, RgbImage& part)
+{
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > whole.width || y + height > whole.height) return false;
+    part.width = width;
+    part.height = height;
+    part.rgb.clear();
+    part.rgb.reserve(static_cast<size_t>(width) * height * 3);
+    for (int row = y; row < y + height; ++row) {
+        const auto first = whole.rgb.begin() + (static_cast<ptrdiff_t>(row) * whole.width + x) * 3;
+        part.rgb.insert(part.rgb.end(), first, first + static_cast<ptrdiff_t>(width) * 3);
+    }
+    return true;
+}
 
 // The image of width by height pixels whose colours (0xRRGGBB) the function gives.
 inline RgbImage ImageOf(int width, int height, const std::function<uint32_t(int, int)>& pixel)
@@ -203,6 +247,15 @@ inline bool Capture(unsigned long xid, Screenshot& shot)
     return ok;
 }
 
+// Reads the client area back: the top-level window, cut to the client area's place in it.
+inline bool CaptureClient(CVokWindow& window, Screenshot& shot)
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!ClientPlace(window, x, y, width, height)) return false;
+    Screenshot whole;
+    return Capture(TopXid(window), whole) && Crop(whole, x, y, width, height, shot);
+}
+
 // Reads the window's client area back until it equals the reference (the server shows a frame
 // some time after the paint), at most 50 tries 100 ms apart, running beforeCapture (if given)
 // ahead of each; the last capture stays in shot.
@@ -213,7 +266,7 @@ inline bool CaptureUntilEqual(CVokWindow& window, const RgbImage& reference, Scr
         xdisplay::PumpUntil([] { return false; }, 100);
         if (beforeCapture) beforeCapture();
         gdk_display_sync(gdk_display_get_default());
-        if (!Capture(ClientXid(window), shot)) continue;
+        if (!CaptureClient(window, shot)) continue;
         if (shot.width == reference.width && shot.height == reference.height && shot.rgb == reference.rgb) return true;
     }
     return false;

@@ -148,7 +148,7 @@ TEST(EditTextOnTheServer, ADeadKeyThenSpaceTypesACircumflexAndAnAccentedLetterNo
     ASSERT_TRUE(layer.AddControl(&edit, false));
     edit.Show(true);
     window.Show();
-    ASSERT_TRUE(xdisplay::PumpUntil([&] { return screencapture::ClientXid(window) != 0; }));
+    ASSERT_TRUE(xdisplay::PumpUntil([&] { return screencapture::ClientShown(window); }));
     RunCommand({"xdotool", "windowfocus", "--sync", Hex(screencapture::TopXid(window))});
     xdisplay::PumpUntil([] { return false; }, 200);
     ASSERT_TRUE(edit.BeginEdit(""));

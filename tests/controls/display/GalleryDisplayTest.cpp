@@ -696,7 +696,7 @@ TEST(GalleryPage, AClickPicksAnEntryInTheThirdColumnOfANoteNumberPopup)
         gallery.layer.Show(false);
         gallery.RedrawAll();
         window.Show();
-        ASSERT_TRUE(xdisplay::PumpUntil([&] { return screencapture::ClientXid(window) != 0; }));
+        ASSERT_TRUE(xdisplay::PumpUntil([&] { return screencapture::ClientShown(window); }));
         xdisplay::PumpUntil([] { return false; }, 300);
         auto* popup = gallery.Control<CYmControlPopupParameter>(gallery.popupId);
         ASSERT_NE(popup, nullptr);

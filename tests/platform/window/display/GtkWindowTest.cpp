@@ -31,8 +31,7 @@
 namespace {
 
 namespace msg = vokmsg;
-using screencapture::Capture;
-using screencapture::ClientXid;
+using screencapture::CaptureClient;
 using screencapture::Hex;
 using screencapture::RunCommand;
 using screencapture::Screenshot;
@@ -109,7 +108,7 @@ TEST(GtkWindow, PaintsComposedLayersThatTheServerShows)
     for (int attempt = 0; attempt < 50; ++attempt) {
         PumpUntil([] { return false; }, 100);
         gdk_display_sync(gdk_display_get_default());
-        captured = Capture(ClientXid(window), shot);
+        captured = CaptureClient(window, shot);
         if (captured && shot.width == 700 && shot.height == 526 && shot.At(0, 0) == 0x204080u) break;
     }
     ASSERT_TRUE(captured) << "neither import nor xwd could read the window";
@@ -203,9 +202,10 @@ TEST(GtkWindow, XdotoolDrivesAPopupMenuAndAnAccelerator)
         &timedOut);
     native::EventLoop::Instance().PostTask([&] {
         PumpUntil([&] { return app.window.paints > 0; });
-        const std::string xid = Hex(ClientXid(app.window));
+        CVokPoint point{40, 30};
+        app.window.ClientToScreen(point);
         RunCommand({"xdotool", "windowfocus", "--sync", Hex(TopXid(app.window))});
-        RunCommand({"xdotool", "mousemove", "--window", xid, "40", "30", "click", "3"});
+        RunCommand({"xdotool", "mousemove", std::to_string(point.x), std::to_string(point.y), "click", "3"});
         stage = 1;
     });
     struct Poller {
