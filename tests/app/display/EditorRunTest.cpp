@@ -1,6 +1,7 @@
 // The editor binary end to end on the test run's X server: a Receive All from the simulated
 // unit through the menu, a save through the file chooser, Exit; and a second start handing its
-// file to the first. Keys go through XTEST (xdotool) after the window has the focus.
+// file to the first. Keys go through XTEST (xdotool) after the window has the focus, a menu
+// item's key after its menu is on the screen.
 
 #include "device/data/Q4470AllData.h"
 #include "device/fileio/Q4470DataFileIO.h"
@@ -92,6 +93,30 @@ void Keys(const std::string& window, const std::string& keys)
 {
     Shell("xdotool windowfocus --sync " + window);
     Shell("xdotool key --delay 60 " + keys);
+}
+
+// The editor's popup windows (menus) are named after the program.
+constexpr const char* kPopupPattern = "^zt5-editor$";
+
+bool WaitUntilGone(const std::string& pattern, int seconds = 30)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!Windows(pattern).empty()) {
+        if (std::chrono::steady_clock::now() >= limit) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+// Opens a menu of the menu bar by its Alt mnemonic and picks an item by its mnemonic once the
+// menu is on the screen: a key that comes before the menu has opened would be lost.
+bool PickMenuItem(const std::string& window, const std::string& menuKey, const std::string& itemKey)
+{
+    if (!WaitUntilGone(kPopupPattern)) return false;
+    Keys(window, menuKey);
+    if (WaitForWindow(kPopupPattern).empty()) return false;
+    Shell("xdotool key " + itemKey);
+    return true;
 }
 
 // One editor process with its own configuration, runtime folder and MIDI sockets.
@@ -235,10 +260,10 @@ TEST_F(EditorRun, ReceivesAllDataSavesItAndExits)
     const std::string window = WaitForWindow("^Untitled - ZT5\\+ Editor$");
     ASSERT_FALSE(window.empty()) << "the editor window did not appear";
 
-    Keys(window, "alt+m r");  // MIDI, Receive All Data
+    ASSERT_TRUE(PickMenuItem(window, "alt+m", "r"));  // MIDI, Receive All Data
     ASSERT_FALSE(WaitForWindow("^Untitled \\* - ZT5\\+ Editor$", 60).empty()) << "Receive All did not finish";
 
-    Keys(window, "alt+f a");  // File, Save As...
+    ASSERT_TRUE(PickMenuItem(window, "alt+f", "a"));  // File, Save As...
     const std::string chooser = WaitForWindow("^Save ZT5\\+ All Data File$");
     ASSERT_FALSE(chooser.empty()) << "no save dialog";
     const std::string saved = home.File("received.t5a");
@@ -248,7 +273,7 @@ TEST_F(EditorRun, ReceivesAllDataSavesItAndExits)
     Shell("xdotool key Return");
     ASSERT_FALSE(WaitForWindow("^received\\.t5a - ZT5\\+ Editor$").empty()) << "the save did not finish";
 
-    Keys(window, "alt+f x");  // File, Exit
+    ASSERT_TRUE(PickMenuItem(window, "alt+f", "x"));  // File, Exit
     EXPECT_EQ(editor.Wait(), 0);
 
     sim.Stop();
@@ -281,13 +306,13 @@ TEST_F(EditorRun, SecondStartHandsItsFileToTheFirst)
     EXPECT_EQ(ReadAll(preferences), before);
     EXPECT_EQ(Shell("xdotool getwindowfocus"), window);
 
-    Keys(window, "alt+h a");
+    ASSERT_TRUE(PickMenuItem(window, "alt+h", "a"));
     ASSERT_FALSE(WaitForWindow("^About ZT5\\+ Editor$").empty());
-    Keys(window, "alt+h a");
+    ASSERT_TRUE(PickMenuItem(window, "alt+h", "a"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(Windows("^About ZT5\\+ Editor$").size(), 1u);
 
-    Keys(window, "alt+f x");
+    ASSERT_TRUE(PickMenuItem(window, "alt+f", "x"));
     EXPECT_EQ(first.Wait(), 0);
 }
 
