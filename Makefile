@@ -18,7 +18,8 @@ CMAKE_FLAGS += -DZT5_SANITIZE=ON
 else ifeq ($(TSAN),1)
 BUILD ?= build-tsan
 CMAKE_FLAGS += -DZT5_TSAN=ON
-TEST_ENV := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp"
+# The longest access history lets a report show both stacks, which the suppressions match on.
+TEST_ENV := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=7 suppressions=$(CURDIR)/tests/tsan.supp"
 else
 BUILD ?= build
 endif
