@@ -368,9 +368,17 @@ void DragFromChild(const std::string& offer, CVokWindow& target, dragprobes::Dro
             argv.push_back(a);
         }
     }
-    for (const char* a : {"sleep", "0.3", "mouseup", "1"}) argv.emplace_back(a);
-    xdisplay::Child xdotool(argv);
-    EXPECT_TRUE(xdisplay::PumpUntil([&] { return xdotool.Finished() && !drop.dropped.empty(); }, 15000));
+    // The target answers "none" until the child's data has arrived, and the child sends its next
+    // point only after an answer: the button goes up once the target has taken the drag at the
+    // last point, or the drag would end elsewhere or without a drop.
+    const auto takenAtTheEnd = [&drop] {
+        return !drop.log.empty() && (drop.log.back() == "drop enter 60,60" || drop.log.back() == "drop over 60,60");
+    };
+    xdisplay::Child moves(argv);
+    EXPECT_TRUE(xdisplay::PumpUntil([&] { return moves.Finished() && takenAtTheEnd(); }, 15000));
+    gdk_display_sync(gdk_display_get_default());
+    xdisplay::Child release({"xdotool", "sleep", "0.3", "mouseup", "1"});
+    EXPECT_TRUE(xdisplay::PumpUntil([&] { return release.Finished() && !drop.dropped.empty(); }, 15000));
     xdisplay::PumpUntil([&] { return child.Finished(); }, 5000);
     xdisplay::PumpUntil([] { return false; }, 200);
     std::filesystem::remove_all(folder);

@@ -140,6 +140,58 @@ bool WindowPosition(const std::string& id, int& x, int& y)
     return haveX && haveY;
 }
 
+// The main window's answer to a drag from another program, as GTK's side of the drop has it:
+// the last point the drag was reported at (client coordinates) and whether the window last told
+// the source that it takes the drop. The window answers "none" until the drag's data has
+// arrived, and the source sends its next point only after an answer, so a release before the
+// window has taken the drag at the last point drops it elsewhere or not at all: the tests
+// release only after that.
+class DragAnswer {
+public:
+    explicit DragAnswer(CVokWindow& window)
+        : m_area(screencapture::ClientArea(window)), m_signal(g_signal_lookup("drag-motion", GTK_TYPE_WIDGET))
+    {
+        if (m_area != nullptr) m_hook = g_signal_add_emission_hook(m_signal, 0, &DragAnswer::OnMotion, this, nullptr);
+    }
+    ~DragAnswer()
+    {
+        if (m_hook != 0) g_signal_remove_emission_hook(m_signal, m_hook);
+        if (m_context != nullptr) g_object_unref(m_context);
+    }
+    DragAnswer(const DragAnswer&) = delete;
+    DragAnswer& operator=(const DragAnswer&) = delete;
+
+    bool TakenAt(CVokPoint point) const
+    {
+        return m_context != nullptr && m_x == point.x && m_y == point.y &&
+               gdk_drag_context_get_selected_action(m_context) != 0;
+    }
+
+private:
+    // Runs before the window's own handler: the answer to this point follows at once, or when
+    // the data arrives.
+    static gboolean OnMotion(GSignalInvocationHint*, guint count, const GValue* values, gpointer data)
+    {
+        auto* self = static_cast<DragAnswer*>(data);
+        if (count < 4 || g_value_get_object(&values[0]) != self->m_area) return TRUE;
+        auto* context = GDK_DRAG_CONTEXT(g_value_get_object(&values[1]));
+        if (context != self->m_context) {
+            if (self->m_context != nullptr) g_object_unref(self->m_context);
+            self->m_context = GDK_DRAG_CONTEXT(g_object_ref(context));
+        }
+        self->m_x = g_value_get_int(&values[2]);
+        self->m_y = g_value_get_int(&values[3]);
+        return TRUE;
+    }
+
+    GtkWidget* m_area;
+    guint m_signal;
+    gulong m_hook = 0;
+    GdkDragContext* m_context = nullptr;
+    int m_x = -1;
+    int m_y = -1;
+};
+
 }  // namespace
 
 namespace pagetest {
@@ -217,8 +269,9 @@ protected:
         xdisplay::PumpUntil([] { return false; }, 300);
         Settle();
     }
-    // The child program offers the file; xdotool drags it from there onto the client point.
-    void DragFileFromAnotherProgram(const std::string& path, CVokPoint to)
+    // The child program offers the file; xdotool drags it from there onto the client point
+    // (taken: the window is expected to take it).
+    void DragFileFromAnotherProgram(const std::string& path, CVokPoint to, bool taken = true)
     {
         const std::string ready = dir.File("source-ready");
         std::filesystem::remove(ready);
@@ -226,6 +279,7 @@ protected:
                                                     std::string(kChildReadyVariable) + "=" + ready});
         ASSERT_TRUE(child.Started());
         ASSERT_TRUE(xdisplay::PumpUntil([&] { return std::filesystem::exists(ready); }, 10000));
+        const CVokPoint end = to;
         window->ClientToScreen(to);
         std::vector<std::string> argv{"xdotool", "mousemove", std::to_string(kChildX + 40), std::to_string(kChildY + 40),
                                       "sleep", "0.2", "mousedown", "1", "sleep", "0.3"};
@@ -237,12 +291,25 @@ protected:
                 argv.push_back(a);
             }
         }
-        for (const char* a : {"sleep", "0.3", "mouseup", "1", "sleep", "0.3", "mousemove", "0", "0"}) argv.push_back(a);
-        xdisplay::Child xdotool(argv);
-        ASSERT_TRUE(xdotool.Started());
-        EXPECT_TRUE(xdisplay::PumpUntil([&] { return xdotool.Finished() && child.Finished(); }, 20000));
+        MoveThenRelease(argv, end, taken);
+        EXPECT_TRUE(xdisplay::PumpUntil([&] { return child.Finished(); }, 20000));
         xdisplay::PumpUntil([] { return false; }, 500);
         Settle();
+    }
+    // Runs xdotool's press and moves, which end on the client point, and then releases the
+    // button: when the window is to take the drop, only once it has told the source so at that
+    // point. (A window that refuses drops is no drop target at all: nothing to wait for.)
+    void MoveThenRelease(const std::vector<std::string>& pressAndMoves, CVokPoint end, bool taken)
+    {
+        DragAnswer answer(*window);
+        xdisplay::Child moves(pressAndMoves);
+        ASSERT_TRUE(moves.Started());
+        EXPECT_TRUE(xdisplay::PumpUntil([&] { return moves.Finished() && (!taken || answer.TakenAt(end)); }, 20000));
+        // The answer reaches the server before the release does.
+        gdk_display_sync(gdk_display_get_default());
+        xdisplay::Child release({"xdotool", "sleep", "0.3", "mouseup", "1", "sleep", "0.3", "mousemove", "0", "0"});
+        ASSERT_TRUE(release.Started());
+        EXPECT_TRUE(xdisplay::PumpUntil([&] { return release.Finished(); }, 20000));
     }
     bool RealInputAvailable()
     {
@@ -322,7 +389,7 @@ TEST_F(SampleLibrarianDisplay, NothingIsDroppedWhileAModalDialogRuns)
     {
         CQ4470DialogFlag dialog;  // what the Preferences dialog holds while it is open
         ASSERT_TRUE(dialog.Begin());
-        DragFileFromAnotherProgram(path, Centre(kBankButtons[1]));
+        DragFileFromAnotherProgram(path, Centre(kBankButtons[1]), false);
     }
     Settle();
     EXPECT_EQ(Bank(1).GetSampleFrames(), 0);
@@ -398,7 +465,8 @@ TEST_F(SampleLibrarianDisplay, ABankDraggedFromASecondEditorOntoBankDCopiesIt)
     CVokPoint from = Centre(kBankButtons[0]);
     from.x += secondX + (origin.x - 570);
     from.y += secondY + (origin.y - 450);
-    CVokPoint to = Centre(kBankButtons[3]);
+    const CVokPoint end = Centre(kBankButtons[3]);
+    CVokPoint to = end;
     window->ClientToScreen(to);
 
     std::vector<std::string> argv{"xdotool", "mousemove", std::to_string(from.x), std::to_string(from.y),
@@ -410,10 +478,7 @@ TEST_F(SampleLibrarianDisplay, ABankDraggedFromASecondEditorOntoBankDCopiesIt)
             argv.push_back(a);
         }
     }
-    for (const char* a : {"sleep", "0.3", "mouseup", "1", "sleep", "0.3", "mousemove", "0", "0"}) argv.push_back(a);
-    xdisplay::Child xdotool(argv);
-    ASSERT_TRUE(xdotool.Started());
-    EXPECT_TRUE(xdisplay::PumpUntil([&] { return xdotool.Finished(); }, 20000));
+    MoveThenRelease(argv, end, true);
     // The file gave the second editor's bank the play range of its tempo: the recorded pattern
     // leads it.
     xdisplay::PumpUntil([&] { return Bank(3).GetSampleFrames() >= 9600; }, 10000);
