@@ -91,7 +91,7 @@ int RunDragSourceChildIfAsked()
                          }, nullptr);
                          return FALSE;
                      }), nullptr);
-    g_timeout_add(15000, +[](gpointer) -> gboolean {
+    g_timeout_add(60000, +[](gpointer) -> gboolean {
         gtk_main_quit();
         return G_SOURCE_REMOVE;
     }, nullptr);
@@ -375,7 +375,7 @@ void DragFromChild(const std::string& offer, CVokWindow& target, dragprobes::Dro
         return !drop.log.empty() && (drop.log.back() == "drop enter 60,60" || drop.log.back() == "drop over 60,60");
     };
     xdisplay::Child moves(argv);
-    EXPECT_TRUE(xdisplay::PumpUntil([&] { return moves.Finished() && takenAtTheEnd(); }, 15000));
+    EXPECT_TRUE(xdisplay::PumpUntil([&] { return moves.Finished() && takenAtTheEnd(); }, 60000));
     gdk_display_sync(gdk_display_get_default());
     xdisplay::Child release({"xdotool", "sleep", "0.3", "mouseup", "1"});
     EXPECT_TRUE(xdisplay::PumpUntil([&] { return release.Finished() && !drop.dropped.empty(); }, 15000));

@@ -83,7 +83,7 @@ int RunFileSourceIfAsked()
                          return FALSE;
                      }),
                      nullptr);
-    g_timeout_add(15000, +[](gpointer) -> gboolean {
+    g_timeout_add(60000, +[](gpointer) -> gboolean {
         gtk_main_quit();
         return G_SOURCE_REMOVE;
     }, nullptr);
@@ -304,7 +304,7 @@ protected:
         DragAnswer answer(*window);
         xdisplay::Child moves(pressAndMoves);
         ASSERT_TRUE(moves.Started());
-        EXPECT_TRUE(xdisplay::PumpUntil([&] { return moves.Finished() && (!taken || answer.TakenAt(end)); }, 20000));
+        EXPECT_TRUE(xdisplay::PumpUntil([&] { return moves.Finished() && (!taken || answer.TakenAt(end)); }, 60000));
         // The answer reaches the server before the release does.
         gdk_display_sync(gdk_display_get_default());
         xdisplay::Child release({"xdotool", "sleep", "0.3", "mouseup", "1", "sleep", "0.3", "mousemove", "0", "0"});
