@@ -87,6 +87,21 @@ private:
     int m_status = -1;
 };
 
+// Pumps until the condition holds while a drag waits over its last point, nudging the pointer
+// a pixel away and back every two seconds (xdotool); false on time-out. A slow drag source
+// starts its drag only after the pointer has stopped, and then learns where the pointer is only
+// from motion that follows, as a hand on a mouse would give it.
+inline bool NudgePointerUntil(const std::function<bool()>& done, int milliseconds = 60000)
+{
+    const gint64 end = g_get_monotonic_time() + gint64{milliseconds} * 1000;
+    while (!PumpUntil(done, 2000)) {
+        if (g_get_monotonic_time() > end) return false;
+        Child nudge({"xdotool", "mousemove_relative", "1", "1", "sleep", "0.1", "mousemove_relative", "--", "-1", "-1"});
+        PumpUntil([&] { return nudge.Finished(); });
+    }
+    return true;
+}
+
 // Whether xdotool can be run.
 inline bool HaveXdotool()
 {

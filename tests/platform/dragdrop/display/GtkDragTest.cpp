@@ -375,7 +375,8 @@ void DragFromChild(const std::string& offer, CVokWindow& target, dragprobes::Dro
         return !drop.log.empty() && (drop.log.back() == "drop enter 60,60" || drop.log.back() == "drop over 60,60");
     };
     xdisplay::Child moves(argv);
-    EXPECT_TRUE(xdisplay::PumpUntil([&] { return moves.Finished() && takenAtTheEnd(); }, 60000));
+    EXPECT_TRUE(xdisplay::PumpUntil([&] { return moves.Finished(); }, 60000));
+    EXPECT_TRUE(xdisplay::NudgePointerUntil(takenAtTheEnd)) << (drop.log.empty() ? "nothing" : drop.log.back());
     gdk_display_sync(gdk_display_get_default());
     xdisplay::Child release({"xdotool", "sleep", "0.3", "mouseup", "1"});
     EXPECT_TRUE(xdisplay::PumpUntil([&] { return release.Finished() && !drop.dropped.empty(); }, 15000));

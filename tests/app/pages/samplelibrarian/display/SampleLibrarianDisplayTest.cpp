@@ -166,6 +166,14 @@ public:
         return m_context != nullptr && m_x == point.x && m_y == point.y &&
                gdk_drag_context_get_selected_action(m_context) != 0;
     }
+    // For a failure's message.
+    std::string Describe() const
+    {
+        if (m_context == nullptr) return "no drag came over the window";
+        return "the drag was last at " + std::to_string(m_x) + "," + std::to_string(m_y) + " (of " +
+               std::to_string(m_motions) + " points) with the action " +
+               std::to_string(static_cast<int>(gdk_drag_context_get_selected_action(m_context)));
+    }
 
 private:
     // Runs before the window's own handler: the answer to this point follows at once, or when
@@ -181,6 +189,7 @@ private:
         }
         self->m_x = g_value_get_int(&values[2]);
         self->m_y = g_value_get_int(&values[3]);
+        ++self->m_motions;
         return TRUE;
     }
 
@@ -190,6 +199,7 @@ private:
     GdkDragContext* m_context = nullptr;
     int m_x = -1;
     int m_y = -1;
+    int m_motions = 0;
 };
 
 }  // namespace
@@ -304,7 +314,11 @@ protected:
         DragAnswer answer(*window);
         xdisplay::Child moves(pressAndMoves);
         ASSERT_TRUE(moves.Started());
-        EXPECT_TRUE(xdisplay::PumpUntil([&] { return moves.Finished() && (!taken || answer.TakenAt(end)); }, 60000));
+        EXPECT_TRUE(xdisplay::PumpUntil([&] { return moves.Finished(); }, 60000));
+        if (taken) {
+            EXPECT_TRUE(xdisplay::NudgePointerUntil([&] { return answer.TakenAt(end); }))
+                << "to " << end.x << "," << end.y << ": " << answer.Describe();
+        }
         // The answer reaches the server before the release does.
         gdk_display_sync(gdk_display_get_default());
         xdisplay::Child release({"xdotool", "sleep", "0.3", "mouseup", "1", "sleep", "0.3", "mousemove", "0", "0"});
