@@ -1,7 +1,7 @@
 #include "app/about/Q4470AboutWindow.h"
 
 #include "app/about/Q4470AboutLayer.h"
-#include "app/mainwindow/Q4470WindowIcon.h"
+#include "app/icon/Q4470WindowIcon.h"
 #include "framework/YmAccessors.h"
 #include "framework/YmMessageManager.h"
 

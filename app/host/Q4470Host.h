@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/preview/Q4470PreviewHost.h"
-#include "device/data/Q4470DeviceTransfer.h"
+#include "device/transfer/Q4470DeviceTransfer.h"
 #include "device/transfer/Q4470TransferHost.h"
 #include "framework/YmHost.h"
 #include "framework/YmObject.h"

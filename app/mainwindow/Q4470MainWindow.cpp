@@ -2,9 +2,9 @@
 
 #include "app/host/Q4470DialogFlag.h"
 #include "app/host/Q4470Host.h"
+#include "app/icon/Q4470WindowIcon.h"
 #include "app/layers/PageMessages.h"
 #include "app/mainwindow/Q4470MainContainer.h"
-#include "app/mainwindow/Q4470WindowIcon.h"
 #include "device/fileio/YmFileIO.h"
 #include "framework/YmAccessors.h"
 #include "framework/YmMessageManager.h"

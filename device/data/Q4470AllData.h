@@ -34,7 +34,7 @@ public:
     bool SaveFile(CVokFile* file) override;
     uint64_t GetFileSize() override;
 
-    // The unit's whole state from and to the unit (Q4470DeviceTransfer.h): a failure is shown
+    // The unit's whole state from and to the unit (defined in device/transfer): a failure is shown
     // and answers false, leaving the document as it was.
     bool ReceiveFromDevice();
     bool TransmitToDevice();

@@ -45,7 +45,7 @@ public:
     bool IsBlockDataValid(const void* block, size_t size) override;
     uint32_t GetTypeTag() const override { return kTypeTag; }
 
-    // The global block from and to the unit (Q4470DeviceTransfer.h): a failure is shown and
+    // The global block from and to the unit (defined in device/transfer): a failure is shown and
     // answers false, leaving the block as it was.
     bool ReceiveFromDevice();
     bool TransmitToDevice();

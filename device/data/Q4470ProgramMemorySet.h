@@ -24,7 +24,7 @@ public:
     bool SaveFile(CVokFile* file) override;
     uint64_t GetFileSize() override { return GetChunkSize() + 512; }
 
-    // The eight memories from and to the unit (Q4470DeviceTransfer.h): a failure is shown and
+    // The eight memories from and to the unit (defined in device/transfer): a failure is shown and
     // answers false, leaving the set as it was.
     bool ReceiveFromDevice();
     bool TransmitToDevice();

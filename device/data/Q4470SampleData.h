@@ -66,7 +66,7 @@ public:
     bool IsBlockDataValid(const void* block, size_t size) override;
     uint32_t GetTypeTag() const override { return kTypeTag; }
 
-    // This sample from and to bank 0..3 of the unit (Q4470DeviceTransfer.h): a failure is shown
+    // This sample from and to bank 0..3 of the unit (defined in device/transfer): a failure is shown
     // and answers false, leaving the sample as it was.
     bool ReceiveFromDevice(int32_t bank);
     bool TransmitToDevice(int32_t bank);

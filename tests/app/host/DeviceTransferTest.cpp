@@ -1,7 +1,7 @@
 #include "app/host/Q4470Host.h"
 #include "app/preferences/Q4470PreferencesData.h"
 #include "app/support/HostFixture.h"
-#include "device/data/Q4470DeviceTransfer.h"
+#include "device/transfer/Q4470DeviceTransfer.h"
 #include "device/data/Q4470GlobalData.h"
 #include "device/data/Q4470ProgramMemorySet.h"
 #include "device/data/Q4470SampleData.h"

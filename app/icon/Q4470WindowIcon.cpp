@@ -1,4 +1,4 @@
-#include "app/mainwindow/Q4470WindowIcon.h"
+#include "app/icon/Q4470WindowIcon.h"
 
 #include "native/Resources.h"
 #include "platform/window/VokWindow.h"

@@ -1,4 +1,4 @@
-#include "device/data/Q4470DeviceTransfer.h"
+#include "device/transfer/Q4470DeviceTransfer.h"
 
 #include "device/YmException.h"
 #include "device/data/Q4470AllData.h"
