@@ -3,6 +3,7 @@
 #include "framework/YmAccessors.h"
 #include "framework/YmWindowLayer.h"
 #include "native/core/Clock.h"
+#include "platform/VokSnapshotWalk.h"
 #include "platform/window/VokWindow.h"
 
 #include <algorithm>
@@ -112,29 +113,21 @@ bool CYmWindowBase::UnregisterMessageWindow()
 void CYmWindowBase::BroadcastMessage(const HostMessage& message, CYmMessageManagerListener* sender)
 {
     CYmMessageManager* manager = GetYmMessageManager();
-    // A snapshot: handlers switch pages and run nested loops.
-    const std::vector<CYmWindowLayer*> layers = m_layers;
-    for (CYmWindowLayer* layer : layers) {
-        if (HoldsLayer(layer)) layer->OnYmMessage(manager, message, sender);
-    }
+    // Handlers switch pages and run nested loops.
+    VokWalkSnapshot(m_layers, [&](CYmWindowLayer* layer) { layer->OnYmMessage(manager, message, sender); });
 }
 
 void CYmWindowBase::SendMessageTo(const HostMessage& message, CYmMessageManagerListener* target,
                                   CYmMessageManagerListener* sender)
 {
     CYmMessageManager* manager = GetYmMessageManager();
-    const std::vector<CYmWindowLayer*> layers = m_layers;
-    for (CYmWindowLayer* layer : layers) {
-        if (!HoldsLayer(layer) || static_cast<CYmMessageManagerListener*>(layer) != target) continue;
-        layer->OnYmMessage(manager, message, sender);
-    }
+    VokWalkSnapshot(m_layers, [&](CYmWindowLayer* layer) {
+        if (static_cast<CYmMessageManagerListener*>(layer) == target) layer->OnYmMessage(manager, message, sender);
+    });
 }
 
 void CYmWindowBase::TickLayers(uint32_t elapsedMilliseconds)
 {
-    const std::vector<CYmWindowLayer*> layers = m_layers;
-    for (CYmWindowLayer* layer : layers) {
-        if (HoldsLayer(layer)) layer->Tick(elapsedMilliseconds);
-    }
+    VokWalkSnapshot(m_layers, [&](CYmWindowLayer* layer) { layer->Tick(elapsedMilliseconds); });
     if (!m_flushSuspended && m_platformWindow != nullptr) m_platformWindow->FlushDirtyRects();
 }

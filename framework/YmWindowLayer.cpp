@@ -5,6 +5,7 @@
 #include "framework/YmControl.h"
 #include "framework/YmSemaphoreLock.h"
 #include "framework/YmWindowBase.h"
+#include "platform/VokSnapshotWalk.h"
 #include "platform/graphics/VokBmp.h"
 #include "platform/graphics/VokOffscreenContext.h"
 #include "platform/window/VokControl.h"
@@ -171,13 +172,9 @@ void CYmWindowLayer::Tick(uint32_t elapsedMilliseconds)
 
 void CYmWindowLayer::TickControls(uint32_t elapsedMilliseconds)
 {
-    // Every control on the layer, composites' children included, in the order they joined it.
-    // A snapshot: a control's tick may change the layer (a button's repeat switches pages).
-    const std::vector<CVokLayerControl*> controls = GetControls();
-    for (CVokLayerControl* control : controls) {
-        const std::vector<CVokLayerControl*>& now = GetControls();
-        if (std::find(now.begin(), now.end(), control) != now.end()) control->Tick(elapsedMilliseconds);
-    }
+    // Every control on the layer, composites' children included, in the order they joined it. A
+    // control's tick may change the layer (a button's repeat switches pages).
+    VokWalkSnapshot(GetControls(), [&](CVokLayerControl* control) { control->Tick(elapsedMilliseconds); });
 }
 
 void CYmWindowLayer::DrawBackground()
@@ -209,10 +206,9 @@ void CYmWindowLayer::Invalidate(bool now)
 
 void CYmWindowLayer::StopEditing()
 {
-    const std::vector<CYmControl*> controls = m_ymControls;
-    for (CYmControl* control : controls) {
-        if (HoldsControl(control) && control->IsEditing()) control->EndEditing();
-    }
+    VokWalkSnapshot(m_ymControls, [](CYmControl* control) {
+        if (control->IsEditing()) control->EndEditing();
+    });
 }
 
 void CYmWindowLayer::SetClosedState()
@@ -319,11 +315,9 @@ bool CYmWindowLayer::OnMouseMove(CVokMouse*, int, int, uint32_t)
 
 bool CYmWindowLayer::OnLButtonDown(CVokMouse*, int, int, uint32_t)
 {
-    const std::vector<CVokControl*> widgets = m_widgets;
-    for (CVokControl* widget : widgets) {
-        if (std::find(m_widgets.begin(), m_widgets.end(), widget) == m_widgets.end()) continue;
+    VokWalkSnapshot(m_widgets, [](CVokControl* widget) {
         if (widget->HasKeyFocus()) widget->ReleaseKeyFocus();
-    }
+    });
     return false;
 }
 

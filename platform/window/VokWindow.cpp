@@ -2,6 +2,7 @@
 
 #include "native/core/NestedLoop.h"
 #include "native/window/InputTranslator.h"
+#include "platform/VokSnapshotWalk.h"
 #include "platform/graphics/VokDrawContext.h"
 #include "platform/graphics/VokOffscreenContext.h"
 #include "platform/messagebox/VokMessageBox.h"
@@ -708,14 +709,11 @@ bool CVokWindow::ScreenEvent(bool (CVokWindow::*client)(CVokMouse*, int, int, ui
 
 bool CVokWindow::RouteToLayers(ClientOperation route, CVokMouse* mouse, int x, int y, uint32_t modifiers)
 {
-    // A snapshot: a layer may add or remove layers while it handles the event.
-    const std::vector<CVokWindowLayer*> layers = m_layers;
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-        CVokWindowLayer* layer = *it;
-        if (!HoldsLayer(layer) || !layer->IsVisible() || !layer->GetRect().Contains(x, y)) continue;
-        if ((layer->*route)(mouse, x - layer->GetRect().left, y - layer->GetRect().top, modifiers)) return true;
-    }
-    return false;
+    // The topmost layer first; a layer may add or remove layers while it handles the event.
+    return VokWalkSnapshotBackwards(m_layers, [&](CVokWindowLayer* layer) {
+        if (!layer->IsVisible() || !layer->GetRect().Contains(x, y)) return false;
+        return (layer->*route)(mouse, x - layer->GetRect().left, y - layer->GetRect().top, modifiers);
+    });
 }
 
 #define VOK_WINDOW_MOUSE(Name)                                                                      \

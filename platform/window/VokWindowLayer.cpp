@@ -1,6 +1,7 @@
 #include "platform/window/VokWindowLayer.h"
 
 #include "platform/VokCriticalSection.h"
+#include "platform/VokSnapshotWalk.h"
 #include "platform/graphics/VokOffscreenContext.h"
 #include "platform/window/VokKey.h"
 #include "platform/window/VokMouse.h"
@@ -237,17 +238,14 @@ bool CVokWindowLayer::HasKeyFocus(CVokKeyFocusListener* listener) const
 bool CVokWindowLayer::Route(MouseOperation controlOperation, MouseOperation ownOperation, CVokMouse* mouse, int x,
                             int y, uint32_t modifiers)
 {
-    if (!IsCaptureHolder()) {
-        // A snapshot: a control may add or remove controls while it handles the event.
-        const std::vector<CVokLayerControl*> controls = m_controls;
-        for (CVokLayerControl* control : controls) {
-        if (!Holds(control)) continue;  // an earlier handler took it off
-            if (!control->IsVisible() || !control->IsEnabled()) continue;
-            const CVokRect& r = control->GetRect();
-            if (!r.Contains(x, y)) continue;
-            if ((control->*controlOperation)(mouse, x - r.left, y - r.top, modifiers)) return true;
-        }
-    }
+    // A control may add or remove controls while it handles the event.
+    const auto toControl = [&](CVokLayerControl* control) {
+        if (!control->IsVisible() || !control->IsEnabled()) return false;
+        const CVokRect& r = control->GetRect();
+        if (!r.Contains(x, y)) return false;
+        return (control->*controlOperation)(mouse, x - r.left, y - r.top, modifiers);
+    };
+    if (!IsCaptureHolder() && VokWalkSnapshot(m_controls, toControl)) return true;
     return (this->*ownOperation)(mouse, x, y, modifiers);
 }
 

@@ -293,6 +293,35 @@ TEST_F(Layers, AChildDeletedWhileItsContainerIsAwayIsNotAddedBack)
     window->RemoveAllLayers(false);
 }
 
+TEST_F(Layers, TickSkipsAControlThatAnEarlierControlsTickTookOff)
+{
+    // The first control's tick takes the second off the layer, as a repeating button that
+    // switches pages does; the third is still ticked.
+    struct Remover : ProbeControl {
+        void OnTick(uint32_t elapsed) override
+        {
+            ProbeControl::OnTick(elapsed);
+            if (victim != nullptr && layer != nullptr) layer->RemoveControl(victim, false);
+            victim = nullptr;
+        }
+        CYmWindowLayer* layer = nullptr;
+        ProbeControl* victim = nullptr;
+    };
+    auto* remover = new Remover;
+    CVokRect rect;
+    rect.Set(0, 40, 40, 60);
+    ASSERT_TRUE(remover->Create(rect, 9, "remover"));
+    ASSERT_TRUE(layer->AddControl(remover, false));
+    std::vector<ProbeControl*> controls = AddControls(2);
+    remover->layer = layer.get();
+    remover->victim = controls[0];
+    Tick(*window);
+    EXPECT_EQ(remover->ticks.size(), 1u);
+    EXPECT_TRUE(controls[0]->ticks.empty());
+    EXPECT_EQ(controls[1]->ticks.size(), 1u);
+    controls[0]->ReleaseRef();
+}
+
 TEST_F(Layers, BroadcastReachesEveryLayerOnceAndSkipsOnesRemovedMeanwhile)
 {
     // The pump runs every GLib source that is due. The frame timer is a GLib timeout, due by

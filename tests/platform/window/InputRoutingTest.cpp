@@ -277,6 +277,31 @@ TEST_F(InputRouting, LayersRemovedByAHandlerGetNoMoreEventsOfIt)
     window.RemoveLayer(&top, false);
 }
 
+TEST_F(InputRouting, ALayerTakenOffByAHigherLayersHandlerIsPassedOver)
+{
+    // The top layer's handler takes the front layer off the window without deleting it and
+    // leaves the click unhandled: the click goes on to the back layer only.
+    struct Remover : ProbeLayer {
+        using ProbeLayer::ProbeLayer;
+        bool OnLButtonDown(CVokMouse* mouse, int x, int y, uint32_t modifiers) override
+        {
+            ProbeLayer::OnLButtonDown(mouse, x, y, modifiers);
+            if (victim != nullptr) GetWindow()->RemoveLayer(victim, false);
+            victim = nullptr;
+            return false;
+        }
+        CVokWindowLayer* victim = nullptr;
+    };
+    Remover top("top", log);
+    ASSERT_TRUE(top.Create(0, 0, 200, 100, &window));
+    top.Show(false);
+    top.victim = &front;
+    log.clear();
+    Native(window).MouseDown(MouseButton::kLeft, 120, 10);
+    EXPECT_EQ(log, (probes::Log{"top LDown 120,10", "back LDown 120,10"}));
+    window.RemoveLayer(&top, false);
+}
+
 TEST_F(InputRouting, ClosingAsksTheWindowFirst)
 {
     struct Stubborn : CVokWindow {
