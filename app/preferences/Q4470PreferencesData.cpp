@@ -7,6 +7,153 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <variant>
+
+namespace {
+
+using Prefs = CQ4470PreferencesData;
+using Values = Prefs::Values;
+using Name = Prefs::Name;
+
+// A value stored as 1 or 0; any other number reads as on.
+struct FlagField {
+    const char* key;
+    bool Values::*member;
+    bool fallback;
+};
+
+// A 32-bit number. `keep` makes a stored number usable; without it every number is.
+struct NumberField {
+    const char* key;
+    int32_t Values::*member;
+    int32_t fallback;
+    int32_t (*keep)(int32_t) = nullptr;
+};
+
+// A device name of at most 255 bytes; a longer stored one reads as the default.
+struct NameField {
+    const char* key;
+    Name Values::*member;
+    const char* fallback;
+};
+
+using Field = std::variant<FlagField, NumberField, NameField>;
+
+// Every stored value: the key stored files have it under, its member, its default and its range.
+constexpr Field kFields[] = {
+    FlagField{Prefs::kWarnBeforeTransmit, &Values::warnBeforeTransmit, true},
+    FlagField{Prefs::kUseDirectAccess, &Values::directAccess, false},
+    NumberField{Prefs::kMainWindowX, &Values::windowX, Prefs::kDefaultWindowPosition},
+    NumberField{Prefs::kMainWindowY, &Values::windowY, Prefs::kDefaultWindowPosition},
+    NumberField{Prefs::kAudioBufferSize, &Values::audioBufferSize, Prefs::kDefaultAudioBufferSize,
+                &Prefs::ValidateAudioBufferSize},
+    FlagField{Prefs::kMidiDeviceAutoDetect, &Values::autoDetect, true},
+    NameField{Prefs::kMidiInDeviceName, &Values::inName, ""},
+    NumberField{Prefs::kMidiInDeviceIndex, &Values::inIndex, Prefs::kNoDevice},
+    NameField{Prefs::kMidiOutDeviceName, &Values::outName, ""},
+    NumberField{Prefs::kMidiOutDeviceIndex, &Values::outIndex, Prefs::kNoDevice},
+};
+
+template <typename Row, typename Member>
+constexpr const Row& FindRow(Member Values::*member)
+{
+    for (const Field& field : kFields) {
+        const Row* row = std::get_if<Row>(&field);
+        if (row != nullptr && row->member == member) return *row;
+    }
+    throw "a stored value without its row";  // at compile time: the setter does not compile
+}
+
+constexpr const FlagField& RowFor(bool Values::*member)
+{
+    return FindRow<FlagField>(member);
+}
+
+constexpr const NumberField& RowFor(int32_t Values::*member)
+{
+    return FindRow<NumberField>(member);
+}
+
+constexpr const NameField& RowFor(Name Values::*member)
+{
+    return FindRow<NameField>(member);
+}
+
+// The row of a member, found while compiling.
+template <auto member>
+constexpr const auto& kRowOf = RowFor(member);
+
+// At most 255 bytes of whole characters, the rest of the field zeroed.
+void CopyName(Name& field, const char* name)
+{
+    const std::string_view kept = native::Utf8PrefixBytes(name != nullptr ? name : "", field.size() - 1);
+    std::memcpy(field.data(), kept.data(), kept.size());
+    std::memset(field.data() + kept.size(), 0, field.size() - kept.size());
+}
+
+void Assign(Values& values, const FlagField& row, bool on)
+{
+    values.*row.member = on;
+}
+
+void Assign(Values& values, const NumberField& row, int32_t number)
+{
+    values.*row.member = number;
+}
+
+void Assign(Values& values, const NameField& row, const char* name)
+{
+    CopyName(values.*row.member, name);
+}
+
+void ApplyDefault(Values& values, const FlagField& row)
+{
+    Assign(values, row, row.fallback);
+}
+
+void ApplyDefault(Values& values, const NumberField& row)
+{
+    Assign(values, row, row.fallback);
+}
+
+void ApplyDefault(Values& values, const NameField& row)
+{
+    Assign(values, row, row.fallback);
+}
+
+void Read(CVokPreferences& key, Values& values, const FlagField& row)
+{
+    values.*row.member = key.ReadInt(row.key, row.fallback ? 1 : 0) != 0;
+}
+
+void Read(CVokPreferences& key, Values& values, const NumberField& row)
+{
+    const int32_t stored = key.ReadInt(row.key, row.fallback);
+    values.*row.member = row.keep != nullptr ? row.keep(stored) : stored;
+}
+
+void Read(CVokPreferences& key, Values& values, const NameField& row)
+{
+    Name& field = values.*row.member;
+    key.ReadString(row.key, field.data(), static_cast<uint32_t>(field.size()), row.fallback);
+}
+
+void Write(CVokPreferences& key, const Values& values, const FlagField& row)
+{
+    key.WriteInt(row.key, values.*row.member ? 1 : 0);
+}
+
+void Write(CVokPreferences& key, const Values& values, const NumberField& row)
+{
+    key.WriteInt(row.key, values.*row.member);
+}
+
+void Write(CVokPreferences& key, const Values& values, const NameField& row)
+{
+    key.WriteString(row.key, (values.*row.member).data());
+}
+
+}  // namespace
 
 std::string CQ4470PreferencesData::DefaultPath()
 {
@@ -26,6 +173,7 @@ CQ4470PreferencesData::CQ4470PreferencesData() : CQ4470PreferencesData(DefaultPa
 CQ4470PreferencesData::CQ4470PreferencesData(std::string path) : m_path(std::move(path))
 {
     SetName("PreferencesData");
+    for (const Field& field : kFields) std::visit([this](const auto& row) { ApplyDefault(m_values, row); }, field);
 }
 
 CQ4470PreferencesData::~CQ4470PreferencesData() = default;
@@ -51,17 +199,9 @@ void CQ4470PreferencesData::CloseKey()
 void CQ4470PreferencesData::Load()
 {
     OpenKey();  // a file that cannot be opened leaves every value at its default
-    CVokPreferences& key = *m_registry;
-    m_warnBeforeTransmit = ReadBool(kWarnBeforeTransmit, true);
-    m_directAccess = ReadBool(kUseDirectAccess, false);
-    m_windowX = key.ReadInt(kMainWindowX, kDefaultWindowPosition);
-    m_windowY = key.ReadInt(kMainWindowY, kDefaultWindowPosition);
-    m_audioBufferSize = ValidateAudioBufferSize(key.ReadInt(kAudioBufferSize, kDefaultAudioBufferSize));
-    m_autoDetect = ReadBool(kMidiDeviceAutoDetect, true);
-    key.ReadString(kMidiInDeviceName, m_inName, kNameCapacity, "");
-    m_inIndex = key.ReadInt(kMidiInDeviceIndex, kNoDevice);
-    key.ReadString(kMidiOutDeviceName, m_outName, kNameCapacity, "");
-    m_outIndex = key.ReadInt(kMidiOutDeviceIndex, kNoDevice);
+    for (const Field& field : kFields) {
+        std::visit([this](const auto& row) { Read(*m_registry, m_values, row); }, field);
+    }
     CloseKey();
 
     m_detectedInIndex = -1;
@@ -70,87 +210,57 @@ void CQ4470PreferencesData::Load()
     m_detectedOutName[0] = '\0';
 }
 
-bool CQ4470PreferencesData::ReadBool(const char* name, bool defaultValue)
+template <typename Row, typename Value>
+void CQ4470PreferencesData::Store(const Row& row, const Value& value)
 {
-    return m_registry->ReadInt(name, defaultValue ? 1 : 0) != 0;
-}
-
-void CQ4470PreferencesData::WriteInt(const char* name, int32_t value)
-{
-    if (OpenKey()) m_registry->WriteInt(name, value);
+    Assign(m_values, row, value);
+    if (OpenKey()) Write(*m_registry, m_values, row);
     CloseKey();
-}
-
-void CQ4470PreferencesData::WriteBool(const char* name, bool on)
-{
-    WriteInt(name, on ? 1 : 0);
-}
-
-void CQ4470PreferencesData::WriteString(const char* name, const char* text)
-{
-    if (OpenKey()) m_registry->WriteString(name, text);
-    CloseKey();
-}
-
-void CQ4470PreferencesData::CopyName(char* field, const char* name)
-{
-    const std::string_view kept = native::Utf8PrefixBytes(name != nullptr ? name : "", kNameCapacity - 1);
-    std::memcpy(field, kept.data(), kept.size());
-    std::memset(field + kept.size(), 0, kNameCapacity - kept.size());
 }
 
 void CQ4470PreferencesData::SetWarnBeforeTransmit(bool on)
 {
-    m_warnBeforeTransmit = on;
-    WriteBool(kWarnBeforeTransmit, on);
+    Store(kRowOf<&Values::warnBeforeTransmit>, on);
 }
 
 void CQ4470PreferencesData::SetUseDirectAccess(bool on)
 {
-    m_directAccess = on;
-    WriteBool(kUseDirectAccess, on);
+    Store(kRowOf<&Values::directAccess>, on);
 }
 
 void CQ4470PreferencesData::SetWindowX(int32_t x)
 {
-    m_windowX = x;
-    WriteInt(kMainWindowX, x);
+    Store(kRowOf<&Values::windowX>, x);
 }
 
 void CQ4470PreferencesData::SetWindowY(int32_t y)
 {
-    m_windowY = y;
-    WriteInt(kMainWindowY, y);
+    Store(kRowOf<&Values::windowY>, y);
 }
 
 void CQ4470PreferencesData::SetMidiDeviceAutoDetect(bool on)
 {
-    m_autoDetect = on;
-    WriteBool(kMidiDeviceAutoDetect, on);
+    Store(kRowOf<&Values::autoDetect>, on);
 }
 
 void CQ4470PreferencesData::SetMidiInDeviceName(const char* name)
 {
-    CopyName(m_inName, name);
-    WriteString(kMidiInDeviceName, m_inName);
+    Store(kRowOf<&Values::inName>, name);
 }
 
 void CQ4470PreferencesData::SetMidiInDeviceIndex(int32_t index)
 {
-    m_inIndex = index;
-    WriteInt(kMidiInDeviceIndex, index);
+    Store(kRowOf<&Values::inIndex>, index);
 }
 
 void CQ4470PreferencesData::SetMidiOutDeviceName(const char* name)
 {
-    CopyName(m_outName, name);
-    WriteString(kMidiOutDeviceName, m_outName);
+    Store(kRowOf<&Values::outName>, name);
 }
 
 void CQ4470PreferencesData::SetMidiOutDeviceIndex(int32_t index)
 {
-    m_outIndex = index;
-    WriteInt(kMidiOutDeviceIndex, index);
+    Store(kRowOf<&Values::outIndex>, index);
 }
 
 void CQ4470PreferencesData::SetDetectedMidiInDeviceName(const char* name)

@@ -3,6 +3,7 @@
 #include "device/transfer/Q4470MidiPortSettings.h"
 #include "framework/YmObject.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,8 +12,10 @@ class CVokPreferences;
 
 // The editor's preferences: warnings before transmitting, the MIDI port pair (chosen by device
 // name and index, or found automatically), the main window's position, the preview's buffer size
-// and the hidden direct-access option. Load reads them once; each setter writes its one value at
-// once. The pair found by automatic detection lives for this run only and is never stored.
+// and the hidden direct-access option. One table of fields in the source (key, member of Values,
+// default, range) drives the defaults, Load and the setters: Load reads every row once; each
+// setter stores its row's value and writes it at once. The pair found by automatic detection
+// lives for this run only and is never stored.
 class CQ4470PreferencesData : public CYmObject, public CQ4470MidiPortSettings {
 public:
     static constexpr int kNameCapacity = 256;  // 255 bytes and a terminator
@@ -36,6 +39,21 @@ public:
     static constexpr int32_t kMinAudioBufferSize = 1024;
     static constexpr int32_t kMaxAudioBufferSize = 1 << 20;
 
+    using Name = std::array<char, kNameCapacity>;
+    // The stored values: the table of fields gives each its key and its default.
+    struct Values {
+        bool warnBeforeTransmit = false;
+        bool directAccess = false;
+        int32_t windowX = 0;
+        int32_t windowY = 0;
+        int32_t audioBufferSize = 0;
+        bool autoDetect = false;
+        Name inName = {};
+        int32_t inIndex = 0;
+        Name outName = {};
+        int32_t outIndex = 0;
+    };
+
     // The key file's place: "<config>/Tolv/ZT5+ Editor/preferences.conf", where <config> is
     // $XDG_CONFIG_HOME, else $HOME/.config.
     static std::string DefaultPath();
@@ -50,19 +68,19 @@ public:
     void Load();
     const std::string& GetPath() const { return m_path; }
 
-    int32_t GetWindowX() const { return m_windowX; }
-    int32_t GetWindowY() const { return m_windowY; }
-    bool GetMidiDeviceAutoDetect() const override { return m_autoDetect; }
-    const char* GetMidiInDeviceName() const override { return m_inName; }
-    int32_t GetMidiInDeviceIndex() const override { return m_inIndex; }
-    const char* GetMidiOutDeviceName() const override { return m_outName; }
-    int32_t GetMidiOutDeviceIndex() const override { return m_outIndex; }
-    bool GetUseDirectAccess() const { return m_directAccess; }
-    bool GetWarnBeforeTransmit() const { return m_warnBeforeTransmit; }
-    int32_t GetAudioBufferSize() const { return m_audioBufferSize; }
-    const char* GetDetectedMidiInDeviceName() const override { return m_detectedInName; }
+    int32_t GetWindowX() const { return m_values.windowX; }
+    int32_t GetWindowY() const { return m_values.windowY; }
+    bool GetMidiDeviceAutoDetect() const override { return m_values.autoDetect; }
+    const char* GetMidiInDeviceName() const override { return m_values.inName.data(); }
+    int32_t GetMidiInDeviceIndex() const override { return m_values.inIndex; }
+    const char* GetMidiOutDeviceName() const override { return m_values.outName.data(); }
+    int32_t GetMidiOutDeviceIndex() const override { return m_values.outIndex; }
+    bool GetUseDirectAccess() const { return m_values.directAccess; }
+    bool GetWarnBeforeTransmit() const { return m_values.warnBeforeTransmit; }
+    int32_t GetAudioBufferSize() const { return m_values.audioBufferSize; }
+    const char* GetDetectedMidiInDeviceName() const override { return m_detectedInName.data(); }
     int32_t GetDetectedMidiInDeviceIndex() const override { return m_detectedInIndex; }
-    const char* GetDetectedMidiOutDeviceName() const override { return m_detectedOutName; }
+    const char* GetDetectedMidiOutDeviceName() const override { return m_detectedOutName.data(); }
     int32_t GetDetectedMidiOutDeviceIndex() const override { return m_detectedOutIndex; }
 
     // Each stores the field and writes its value to the file.
@@ -89,26 +107,15 @@ public:
 private:
     bool OpenKey();
     void CloseKey();
-    void WriteInt(const char* name, int32_t value);
-    void WriteBool(const char* name, bool on);
-    void WriteString(const char* name, const char* text);
-    bool ReadBool(const char* name, bool defaultValue);
-    static void CopyName(char* field, const char* name);
+    // Stores the value in the row's member and writes the row to the file at once.
+    template <typename Row, typename Value>
+    void Store(const Row& row, const Value& value);
 
-    int32_t m_windowX = kDefaultWindowPosition;
-    int32_t m_windowY = kDefaultWindowPosition;
-    bool m_autoDetect = true;
-    char m_inName[kNameCapacity] = {};
-    int32_t m_inIndex = kNoDevice;
-    char m_outName[kNameCapacity] = {};
-    int32_t m_outIndex = kNoDevice;
-    bool m_directAccess = false;
-    bool m_warnBeforeTransmit = true;
-    int32_t m_audioBufferSize = kDefaultAudioBufferSize;
+    Values m_values;
     std::unique_ptr<CVokPreferences> m_registry;
-    char m_detectedInName[kNameCapacity] = {};
+    Name m_detectedInName = {};
     int32_t m_detectedInIndex = -1;
-    char m_detectedOutName[kNameCapacity] = {};
+    Name m_detectedOutName = {};
     int32_t m_detectedOutIndex = -1;
 
     std::string m_path;

@@ -112,6 +112,42 @@ TEST_F(PreferencesDataTest, AudioBufferSizeIsValidated)
     }
 }
 
+TEST_F(PreferencesDataTest, EveryValueTheFileHoldsUnreadableTakesItsDefault)
+{
+    // Values an earlier run left, then each one spoilt: numbers that are none, names too long.
+    {
+        Prefs prefs(Path());
+        prefs.Load();
+        prefs.SetWarnBeforeTransmit(false);
+        prefs.SetUseDirectAccess(true);
+        prefs.SetWindowX(7);
+        prefs.SetWindowY(8);
+        prefs.SetMidiDeviceAutoDetect(false);
+        prefs.SetMidiInDeviceName("in");
+        prefs.SetMidiInDeviceIndex(3);
+        prefs.SetMidiOutDeviceName("out");
+        prefs.SetMidiOutDeviceIndex(4);
+    }
+    for (const char* name : {"WarnBeforeTransmit", "UseDirectAccess", "MainWindow-X", "MainWindow-Y",
+                             "AudioBufferSize", "MidiDeviceAutoDetect", "MidiInDeviceIndex", "MidiOutDeviceIndex"}) {
+        Store(name, "not a number");
+    }
+    Store("MidiInDeviecName", std::string(300, 'i'));
+    Store("MidiOutDeviceName", std::string(300, 'o'));
+    Prefs prefs(Path());
+    prefs.Load();
+    EXPECT_TRUE(prefs.GetWarnBeforeTransmit());
+    EXPECT_FALSE(prefs.GetUseDirectAccess());
+    EXPECT_EQ(prefs.GetWindowX(), 50);
+    EXPECT_EQ(prefs.GetWindowY(), 50);
+    EXPECT_EQ(prefs.GetAudioBufferSize(), 8192);
+    EXPECT_TRUE(prefs.GetMidiDeviceAutoDetect());
+    EXPECT_STREQ(prefs.GetMidiInDeviceName(), "");
+    EXPECT_EQ(prefs.GetMidiInDeviceIndex(), -2);
+    EXPECT_STREQ(prefs.GetMidiOutDeviceName(), "");
+    EXPECT_EQ(prefs.GetMidiOutDeviceIndex(), -2);
+}
+
 TEST_F(PreferencesDataTest, BooleansCountAnyNonZeroAsOn)
 {
     Store("WarnBeforeTransmit", "7");
