@@ -8,7 +8,6 @@
 #include "app/preferences/Q4470PreferencesData.h"
 #include "app/preferences/Q4470PreferencesDialog.h"
 #include "app/preview/Q4470AudioEngine.h"
-#include "device/Q4470Exception.h"
 #include "device/Q4470FileException.h"
 #include "device/Q4470MessageBox.h"
 #include "device/audiofiles/Q4470QuickTimeFileIO.h"
@@ -16,8 +15,8 @@
 #include "device/data/Q4470DataManager.h"
 #include "device/fileio/Q4470DataFileIO.h"
 #include "device/fileio/Q4470ExternalSampleImporter.h"
+#include "device/transfer/Q4470DeviceContext.h"
 #include "device/transfer/Q4470MidiManager.h"
-#include "device/transfer/Q4470ProgressDialog.h"
 #include "framework/Q4470ClipboardTypeManager.h"
 #include "framework/Q4470FontManager.h"
 #include "framework/Q4470ResourceManager.h"
@@ -371,23 +370,18 @@ void CQ4470Host::SetMainWindow(CYmWindow* window)
     }
 }
 
-// Everything through which the device code reaches the editor, in one place; removed in the
-// reverse order.
+// Everything through which the device code reaches the editor, installed in one call over the
+// main window; removed in the reverse order.
 void CQ4470Host::InstallWindowContext()
 {
     m_dialogParent = std::make_unique<CYmWindowDialogParent>(m_mainWindow);
-    SetQ4470DeviceTransferLink(this);
-    InstallQ4470ProgressDialogFactory(m_dialogParent.get());
-    CQ4470Exception::SetOwnerProvider(&MainWindowOfHost);
-    CQ4470MessageBox::SetOwnerWindowResolver(&NativeOf);
+    m_deviceContext = std::make_unique<CQ4470DeviceContextScope>(
+        Q4470DeviceContext{this, m_dialogParent.get(), &MainWindowOfHost, &NativeOf});
 }
 
 void CQ4470Host::RemoveWindowContext()
 {
-    CQ4470MessageBox::SetOwnerWindowResolver(nullptr);
-    CQ4470Exception::SetOwnerProvider(nullptr);
-    InstallQ4470ProgressDialogFactory(nullptr);
-    if (GetQ4470DeviceTransferLink() == this) SetQ4470DeviceTransferLink(nullptr);
+    m_deviceContext.reset();
     m_dialogParent.reset();
 }
 

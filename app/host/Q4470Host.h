@@ -15,6 +15,7 @@ class CQ4470AllData;
 class CQ4470AllDataIO;
 class CQ4470AudioEngine;
 class CQ4470DataManager;
+class CQ4470DeviceContextScope;
 class CQ4470HostListener;
 class CQ4470MidiManager;
 class CQ4470PreferencesData;
@@ -143,9 +144,9 @@ public:
     void AskForCompressedAudioWhenNeeded() { m_compressedAudio = kCompressedAskWhenNeeded; }
 
     // --- Main window ----------------------------------------------------------------------
-    // Stores the window and installs everything the device code reaches the editor through:
-    // the transfer link, the progress dialogs' owner and the owner of every message box. Null
-    // removes them again, in the reverse order. The host's menu bar takes the window's menu.
+    // Stores the window and installs, as one Q4470DeviceContext, everything the device code
+    // reaches the editor through: the transfer link, the progress dialogs' owner and the owner
+    // of every message box. Null removes it again. The host's menu bar takes the window's menu.
     void SetMainWindow(CYmWindow* window);
     CYmWindow* GetMainWindow() const { return m_mainWindow; }
     void GetWindowPosition(int32_t& left, int32_t& top) const;
@@ -220,6 +221,7 @@ private:
     std::vector<CQ4470HostListener*> m_listeners;
     CYmWindow* m_mainWindow = nullptr;
     std::unique_ptr<CYmWindowDialogParent> m_dialogParent;
+    std::unique_ptr<CQ4470DeviceContextScope> m_deviceContext;  // over m_dialogParent
     std::unique_ptr<CQ4470AllDataIO> m_allDataIO;
     YmRef<CQ4470PreferencesData> m_preferences;
     std::unique_ptr<CQ4470MidiManager> m_midiManager;
