@@ -3,8 +3,9 @@
 class CQ4470MidiManager;
 
 // How the data objects' transfer entries reach the editor: the MIDI manager, and the busy flag
-// that marks a running transfer. The host installs its link at start-up and removes it at
-// shut-down; without one every transfer entry answers false.
+// that marks a running transfer. The host installs its link, as part of its device context
+// (Q4470DeviceContext.h), while it has a main window; without one every transfer entry answers
+// false.
 class CQ4470DeviceTransferLink {
 public:
     virtual ~CQ4470DeviceTransferLink() = default;
