@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/YmStringTable.h"
+#include "framework/managers/YmStringTable.h"
 
 // The editor's string table: the lists of the text resource "ZT5StringResources.txt".
 class CQ4470StringTable : public CYmStringTable {

@@ -9,8 +9,8 @@
 #include "app/pages/extctrl/Q4470ExtCtrlParamLayerBase.h"
 #include "app/pages/extctrl/Q4470GlobalExtCtrlLayer.h"
 #include "bench/support/PageBench.h"
-#include "framework/YmControl.h"
-#include "framework/YmWindow.h"
+#include "framework/windows/YmControl.h"
+#include "framework/windows/YmWindow.h"
 #include "native/core/EventLoop.h"
 
 #include <benchmark/benchmark.h>

@@ -8,13 +8,13 @@
 // on GTK, lets it tick untouched for that many seconds and reports the process's CPU time over
 // the wall time (getrusage): a clean tick composes nothing.
 
-#include "framework/Q4470ResourceManager.h"
-#include "framework/YmAccessors.h"
-#include "framework/YmApplication.h"
-#include "framework/YmControl.h"
-#include "framework/YmHost.h"
-#include "framework/YmWindow.h"
-#include "framework/YmWindowLayer.h"
+#include "framework/application/YmAccessors.h"
+#include "framework/application/YmApplication.h"
+#include "framework/application/YmHost.h"
+#include "framework/managers/Q4470ResourceManager.h"
+#include "framework/windows/YmControl.h"
+#include "framework/windows/YmWindow.h"
+#include "framework/windows/YmWindowLayer.h"
 #include "native/core/EventLoop.h"
 #include "native/core/NestedLoop.h"
 #include "native/ui/Gtk.h"

@@ -2,7 +2,7 @@
 
 #include "device/midi/MidiInputAssembler.h"
 #include "device/midi/SevenBitPacking.h"
-#include "framework/YmUtilities.h"
+#include "framework/core/YmUtilities.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,8 +11,8 @@
 #include "app/pages/global/Q4470GlobalLayer.h"
 #include "app/pages/programmemory/Q4470ProgramMemoryLayer.h"
 #include "bench/support/PageBench.h"
-#include "framework/YmResourceManager.h"
-#include "framework/YmWindow.h"
+#include "framework/managers/YmResourceManager.h"
+#include "framework/windows/YmWindow.h"
 #include "native/Resources.h"
 #include "platform/graphics/VokBmp.h"
 

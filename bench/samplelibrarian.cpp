@@ -14,7 +14,7 @@
 #include "bench/support/PageBench.h"
 #include "device/data/Q4470AllData.h"
 #include "device/data/Q4470SampleData.h"
-#include "framework/YmWindow.h"
+#include "framework/windows/YmWindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,11 +4,11 @@
 // sample must be untouched; after a successful one it must hold the bank's form, and writing it
 // back must succeed.
 
-#include "device/Q4470FileException.h"
 #include "device/audiofiles/Q4470AiffFileIO.h"
 #include "device/audiofiles/Q4470QuickTimeFileIO.h"
 #include "device/audiofiles/Q4470WaveFileIO.h"
 #include "device/data/Q4470SampleData.h"
+#include "device/exceptions/Q4470FileException.h"
 #include "platform/VokFile.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Arbitrary bytes as every kind of device file. A file that loads must save and load again to
 // the same bytes.
 
-#include "device/Q4470FileException.h"
 #include "device/data/Q4470AllData.h"
+#include "device/exceptions/Q4470FileException.h"
 #include "platform/VokFile.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "app/about/Q4470AboutLayer.h"
 
 #include "controls/text/YmControlStaticText.h"
-#include "framework/YmResourceManager.h"
+#include "framework/managers/YmResourceManager.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,8 +2,8 @@
 
 #include "app/about/Q4470AboutLayer.h"
 #include "app/icon/Q4470WindowIcon.h"
-#include "framework/YmAccessors.h"
-#include "framework/YmMessageManager.h"
+#include "framework/application/YmAccessors.h"
+#include "framework/application/YmMessageManager.h"
 
 namespace {
 

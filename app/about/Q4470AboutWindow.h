@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/YmWindow.h"
+#include "framework/windows/YmWindow.h"
 
 #include <memory>
 

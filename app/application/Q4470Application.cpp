@@ -3,7 +3,7 @@
 #include "app/about/Q4470AboutWindow.h"
 #include "app/host/Q4470Host.h"
 #include "app/mainwindow/Q4470MainWindow.h"
-#include "framework/YmUtilities.h"
+#include "framework/core/YmUtilities.h"
 #include "native/core/EventLoop.h"
 #include "native/instance/HandOverMessage.h"
 #include "native/instance/SingleInstance.h"

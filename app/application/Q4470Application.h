@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/YmApplication.h"
+#include "framework/application/YmApplication.h"
 #include "platform/VokRect.h"
 
 #include <cstdint>

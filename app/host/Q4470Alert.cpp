@@ -1,6 +1,6 @@
 #include "app/host/Q4470Alert.h"
 
-#include "device/Q4470MessageBox.h"
+#include "device/messagebox/Q4470MessageBox.h"
 #include "native/core/Utf8.h"
 #include "platform/VokStringResource.h"
 #include "platform/window/VokWindow.h"

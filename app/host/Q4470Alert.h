@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/YmAlert.h"
+#include "framework/dialogs/YmAlert.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include "app/preview/Q4470PreviewHost.h"
 #include "device/transfer/Q4470DeviceTransfer.h"
 #include "device/transfer/Q4470TransferHost.h"
-#include "framework/YmHost.h"
-#include "framework/YmObject.h"
+#include "framework/application/YmHost.h"
+#include "framework/core/YmObject.h"
 
 #include <cstdint>
 #include <memory>

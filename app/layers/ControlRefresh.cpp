@@ -1,6 +1,6 @@
 #include "app/layers/ControlRefresh.h"
 
-#include "framework/YmControl.h"
+#include "framework/windows/YmControl.h"
 #include "platform/window/VokControl.h"
 
 void ShowValue(CYmControl* control, int32_t value, bool redraw)

@@ -3,8 +3,8 @@
 #include "app/layers/Q4470LayerBase.h"
 #include "controls/meter/YmControlHorizontalVuMeter.h"
 #include "controls/switch/YmControlBitmapList.h"
-#include "framework/YmAccessors.h"
-#include "framework/YmStringTable.h"
+#include "framework/application/YmAccessors.h"
+#include "framework/managers/YmStringTable.h"
 
 #include <algorithm>
 #include <cstring>

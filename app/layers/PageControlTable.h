@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ControlBinding.h"
+#include "framework/windows/ControlBinding.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "app/layers/PageControls.h"
 
-#include "framework/YmControl.h"
+#include "framework/windows/YmControl.h"
 #include "platform/window/VokControl.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "app/layers/PageMessages.h"
 
-#include "framework/YmAccessors.h"
-#include "framework/YmMessageManager.h"
+#include "framework/application/YmAccessors.h"
+#include "framework/application/YmMessageManager.h"
 
 void SendMessageToAllPages(CYmMessageManagerListener* sender, int32_t type, int32_t arg1, int32_t arg2)
 {

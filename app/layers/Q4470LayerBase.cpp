@@ -12,7 +12,7 @@
 #include "controls/variants/Q4470PopupStaticText.h"
 #include "controls/variants/Q4470StaticText.h"
 #include "controls/variants/Q4470TextButton.h"
-#include "framework/YmResourceManager.h"
+#include "framework/managers/YmResourceManager.h"
 
 CQ4470LayerBase::CQ4470LayerBase() = default;
 

@@ -12,7 +12,7 @@
 #include "controls/variants/Q4470StaticText.h"
 #include "controls/variants/Q4470TextButton.h"
 #include "controls/wave/YmControlWaveGraph.h"
-#include "framework/ControlBinding.h"
+#include "framework/windows/ControlBinding.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "app/layers/Q4470PagedContainer.h"
 
 #include "app/host/Q4470Host.h"
-#include "framework/YmWindowBase.h"
+#include "framework/windows/YmWindowBase.h"
 
 CQ4470PagedContainer::CQ4470PagedContainer(int32_t pageCount, ClosingOrder closingOrder, bool forgetsShownPage)
     : m_pages(static_cast<size_t>(pageCount), nullptr), m_closingOrder(closingOrder),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/host/Q4470HostListener.h"
-#include "framework/YmContainerLayer.h"
+#include "framework/windows/YmContainerLayer.h"
 
 #include <cstdint>
 #include <vector>

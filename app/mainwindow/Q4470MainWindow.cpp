@@ -6,8 +6,8 @@
 #include "app/layers/PageMessages.h"
 #include "app/mainwindow/Q4470MainContainer.h"
 #include "device/fileio/YmFileIO.h"
-#include "framework/YmAccessors.h"
-#include "framework/YmMessageManager.h"
+#include "framework/application/YmAccessors.h"
+#include "framework/application/YmMessageManager.h"
 #include "platform/dragdrop/VokDragData.h"
 #include "platform/window/VokMessages.h"
 

@@ -1,8 +1,8 @@
 #include "app/menus/Q4470ProgramMemoryMenu.h"
 
 #include "device/data/Q4470ProgramCategories.h"
-#include "framework/YmStringTable.h"
-#include "framework/YmStringTableSingleton.h"
+#include "framework/managers/YmStringTable.h"
+#include "framework/managers/YmStringTableSingleton.h"
 
 static_assert(kQ4470CategoryCount == 13, "one submenu per program category");
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/transfer/Q4470MidiPortSettings.h"
-#include "framework/YmObject.h"
+#include "framework/core/YmObject.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/YmSemaphore.h"
 #include "framework/audio/YmAudioEngine.h"
+#include "framework/core/YmSemaphore.h"
 
 #include <atomic>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // audio output), with its preferences in a scratch folder removed at the end.
 
 #include "app/host/Q4470Host.h"
-#include "framework/YmApplication.h"
+#include "framework/application/YmApplication.h"
 #include "native/audio/AudioOutput.h"
 #include "native/audio/PulledAudioSink.h"
 #include "native/core/Clock.h"

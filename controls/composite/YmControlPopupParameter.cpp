@@ -3,8 +3,8 @@
 #include "controls/button/YmControlButton.h"
 #include "controls/composite/ChildLayouts.h"
 #include "controls/text/YmControlStaticText.h"
-#include "framework/YmStringTable.h"
-#include "framework/YmStringTableSingleton.h"
+#include "framework/managers/YmStringTable.h"
+#include "framework/managers/YmStringTableSingleton.h"
 #include "framework/menus/YmPopupMenu.h"
 #include "platform/window/VokWindowLayer.h"
 

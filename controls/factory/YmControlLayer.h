@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/button/YmControlOnOffButton.h"
-#include "framework/ControlBinding.h"
-#include "framework/YmWindowLayer.h"
+#include "framework/windows/ControlBinding.h"
+#include "framework/windows/YmWindowLayer.h"
 
 #include <cstdint>
 

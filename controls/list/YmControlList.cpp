@@ -1,6 +1,6 @@
 #include "controls/list/YmControlList.h"
 
-#include "framework/YmResourceManager.h"
+#include "framework/managers/YmResourceManager.h"
 #include "platform/graphics/VokBmp.h"
 #include "platform/graphics/VokDrawContext.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "controls/meter/VokCtrlHorizontalVuMeter.h"
-#include "framework/ControlBinding.h"
-#include "framework/ControlDescriptor.h"
-#include "framework/YmControl.h"
+#include "framework/windows/ControlBinding.h"
+#include "framework/windows/ControlDescriptor.h"
+#include "framework/windows/YmControl.h"
 
 #include <cstdint>
 

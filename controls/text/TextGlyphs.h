@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/YmFontManager.h"
-#include "framework/YmResourceManager.h"
+#include "framework/managers/YmFontManager.h"
+#include "framework/managers/YmResourceManager.h"
 
 #include <cstring>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "controls/text/TextGlyphs.h"
 
-#include "framework/YmFontManager.h"
-#include "framework/YmResourceManager.h"
+#include "framework/managers/YmFontManager.h"
+#include "framework/managers/YmResourceManager.h"
 #include "platform/graphics/VokBmpFontInfo.h"
 #include "platform/graphics/VokDrawContext.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/text/VokCtrlCharEditText.h"
-#include "framework/ControlBinding.h"
-#include "framework/YmControl.h"
+#include "framework/windows/ControlBinding.h"
+#include "framework/windows/YmControl.h"
 
 #include <cstdint>
 

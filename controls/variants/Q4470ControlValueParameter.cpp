@@ -3,8 +3,8 @@
 #include "controls/composite/RecordName.h"
 #include "controls/text/YmControlEditText.h"
 #include "controls/variants/Q4470EditText.h"
-#include "framework/YmFontManager.h"
-#include "framework/YmResourceManager.h"
+#include "framework/managers/YmFontManager.h"
+#include "framework/managers/YmResourceManager.h"
 #include "platform/graphics/VokBmp.h"
 #include "platform/graphics/VokBmpFontInfo.h"
 

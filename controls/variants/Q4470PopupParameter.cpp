@@ -3,8 +3,8 @@
 #include "controls/composite/RecordName.h"
 #include "controls/text/YmControlStaticText.h"
 #include "controls/variants/Q4470StaticText.h"
-#include "framework/YmFontManager.h"
-#include "framework/YmResourceManager.h"
+#include "framework/managers/YmFontManager.h"
+#include "framework/managers/YmResourceManager.h"
 #include "platform/graphics/VokBmp.h"
 #include "platform/graphics/VokBmpFontInfo.h"
 

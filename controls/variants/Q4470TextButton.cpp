@@ -1,7 +1,7 @@
 #include "controls/variants/Q4470TextButton.h"
 
 #include "controls/composite/RecordName.h"
-#include "framework/YmFontManager.h"
+#include "framework/managers/YmFontManager.h"
 #include "platform/graphics/VokBmpFontInfo.h"
 #include "platform/graphics/VokDrawContext.h"
 

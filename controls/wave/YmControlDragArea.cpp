@@ -1,6 +1,6 @@
 #include "controls/wave/YmControlDragArea.h"
 
-#include "framework/YmResourceManager.h"
+#include "framework/managers/YmResourceManager.h"
 #include "platform/graphics/VokDrawContext.h"
 
 #include <algorithm>

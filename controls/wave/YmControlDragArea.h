@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/ControlBinding.h"
-#include "framework/YmControl.h"
+#include "framework/windows/ControlBinding.h"
+#include "framework/windows/YmControl.h"
 #include "platform/window/VokControl.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "device/audiofiles/Q4470QuickTimeFileIO.h"
 
-#include "device/Q4470FileException.h"
 #include "device/data/Q4470SampleData.h"
+#include "device/exceptions/Q4470FileException.h"
 #include "native/media/AudioDecoder.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "device/audiofiles/Q4470WaveFileIO.h"
 
-#include "device/Q4470FileException.h"
-#include "device/YmTypeTag.h"
 #include "device/audiofiles/AudioChunkReader.h"
-#include "device/bytes/ByteOrder.h"
 #include "device/audiofiles/PcmConversion.h"
 #include "device/audiofiles/TempoGuess.h"
+#include "device/bytes/ByteOrder.h"
 #include "device/data/Q4470SampleData.h"
+#include "device/exceptions/Q4470FileException.h"
+#include "device/model/YmTypeTag.h"
 #include "platform/VokFile.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "device/audiofiles/YmAudioFileIO.h"
 
-#include "device/Q4470FileException.h"
 #include "device/audiofiles/AudioChunkReader.h"
 #include "device/audiofiles/PcmConversion.h"
 #include "device/data/Q4470SampleData.h"
+#include "device/exceptions/Q4470FileException.h"
 #include "platform/VokFile.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "device/ParameterAddress.h"
-#include "device/YmQ4470Data.h"
 #include "device/data/Q4470GlobalData.h"
 #include "device/data/Q4470ProgramMemorySet.h"
 #include "device/data/Q4470SampleSet.h"
-#include "framework/YmObject.h"
+#include "device/model/ParameterAddress.h"
+#include "device/model/YmQ4470Data.h"
+#include "framework/core/YmObject.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/YmQ4470DataManager.h"
+#include "device/model/YmQ4470DataManager.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/ParameterAddress.h"
-#include "device/YmQ4470Data.h"
-#include "device/YmTypeTag.h"
+#include "device/model/ParameterAddress.h"
+#include "device/model/YmQ4470Data.h"
+#include "device/model/YmTypeTag.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/YmQ4470DataSet.h"
 #include "device/data/Q4470ProgramMemoryData.h"
+#include "device/model/YmQ4470DataSet.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "device/ParameterAddress.h"
-#include "device/YmQ4470Data.h"
-#include "device/YmTypeTag.h"
 #include "device/data/YmAudioData.h"
+#include "device/model/ParameterAddress.h"
+#include "device/model/YmQ4470Data.h"
+#include "device/model/YmTypeTag.h"
 #include "device/progress/Q4470ProgressDialogListener.h"
 
 #include <array>

@@ -1,11 +1,11 @@
 #include "device/fileio/Q4470DataFileIO.h"
 
-#include "device/Q4470FileException.h"
-#include "device/YmException.h"
 #include "device/data/Q4470AllData.h"
 #include "device/data/Q4470GlobalData.h"
 #include "device/data/Q4470ProgramMemorySet.h"
-#include "framework/YmObject.h"
+#include "device/exceptions/Q4470FileException.h"
+#include "device/exceptions/YmException.h"
+#include "framework/core/YmObject.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/YmException.h"
+#include "device/exceptions/YmException.h"
 #include "device/fileio/YmFileIO.h"
 
 #include <string>

@@ -1,12 +1,12 @@
 #include "device/fileio/Q4470ExternalSampleImporter.h"
 
-#include "device/Q4470FileException.h"
-#include "device/YmException.h"
 #include "device/audiofiles/Q4470AiffFileIO.h"
 #include "device/audiofiles/Q4470QuickTimeFileIO.h"
 #include "device/audiofiles/Q4470WaveFileIO.h"
 #include "device/data/Q4470SampleData.h"
-#include "framework/YmObject.h"
+#include "device/exceptions/Q4470FileException.h"
+#include "device/exceptions/YmException.h"
+#include "framework/core/YmObject.h"
 
 CQ4470ExternalSampleImporter::CQ4470ExternalSampleImporter(bool compressedAudio) : m_compressedAudio(compressedAudio)
 {

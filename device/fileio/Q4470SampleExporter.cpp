@@ -1,9 +1,9 @@
 #include "device/fileio/Q4470SampleExporter.h"
 
-#include "device/YmException.h"
 #include "device/audiofiles/Q4470AiffFileIO.h"
 #include "device/audiofiles/Q4470WaveFileIO.h"
 #include "device/data/Q4470SampleData.h"
+#include "device/exceptions/YmException.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "device/fileio/YmFileIO.h"
 
-#include "device/Q4470FileException.h"
-#include "device/Q4470MessageBox.h"
-#include "device/YmException.h"
-#include "framework/YmUtilities.h"
+#include "device/exceptions/Q4470FileException.h"
+#include "device/exceptions/YmException.h"
+#include "device/messagebox/Q4470MessageBox.h"
+#include "framework/core/YmUtilities.h"
 #include "platform/VokFile.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // The all-data file (".t5a", earlier model ".zta"): "GLOB", 8 x "PROG" and 4 x "SMPL".
 
-#include "device/Q4470FileException.h"
 #include "device/data/Q4470AllData.h"
+#include "device/exceptions/Q4470FileException.h"
 #include "device/files/Q4470DeviceFile.h"
 #include "device/progress/Q4470Progress.h"
 #include "platform/VokFile.h"

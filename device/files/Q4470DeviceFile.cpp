@@ -1,7 +1,7 @@
 #include "device/files/Q4470DeviceFile.h"
 
-#include "device/Q4470FileException.h"
 #include "device/bytes/ByteOrder.h"
+#include "device/exceptions/Q4470FileException.h"
 #include "platform/VokFile.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/YmTypeTag.h"
+#include "device/model/YmTypeTag.h"
 
 #include <cstddef>
 #include <cstdint>

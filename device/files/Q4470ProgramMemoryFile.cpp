@@ -1,7 +1,7 @@
 // The program memory's "PROG" chunk and the program-memory file (".t5p").
 
-#include "device/Q4470FileException.h"
 #include "device/data/Q4470ProgramMemorySet.h"
+#include "device/exceptions/Q4470FileException.h"
 #include "device/files/Q4470DeviceFile.h"
 #include "platform/VokFile.h"
 

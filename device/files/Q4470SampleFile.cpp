@@ -1,8 +1,8 @@
 // The sample's "SMPL" chunk and the sample file (".t5s", earlier model ".zts").
 
-#include "device/Q4470FileException.h"
-#include "device/data/Q4470SampleData.h"
 #include "device/bytes/ByteOrder.h"
+#include "device/data/Q4470SampleData.h"
+#include "device/exceptions/Q4470FileException.h"
 #include "device/files/Q4470DeviceFile.h"
 #include "platform/VokFile.h"
 

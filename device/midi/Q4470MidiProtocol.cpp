@@ -1,10 +1,10 @@
 #include "device/midi/Q4470MidiProtocol.h"
 
-#include "device/Q4470MidiException.h"
+#include "device/exceptions/Q4470MidiException.h"
 #include "device/midi/SevenBitPacking.h"
 #include "device/midi/VokMidi.h"
-#include "framework/YmAutoLock.h"
-#include "framework/YmUtilities.h"
+#include "framework/core/YmAutoLock.h"
+#include "framework/core/YmUtilities.h"
 
 #include <algorithm>
 #include <chrono>

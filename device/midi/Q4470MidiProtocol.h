@@ -2,7 +2,7 @@
 
 #include "device/midi/Q4470SysEx.h"
 #include "device/midi/ReceivedMidiBuffer.h"
-#include "framework/YmCriticalSection.h"
+#include "framework/core/YmCriticalSection.h"
 
 #include <cstdint>
 #include <initializer_list>

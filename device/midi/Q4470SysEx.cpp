@@ -1,7 +1,7 @@
 #include "device/midi/Q4470SysEx.h"
 
 #include "device/midi/SevenBitPacking.h"
-#include "framework/YmUtilities.h"
+#include "framework/core/YmUtilities.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/Q4470MessageBox.h"
+#include "device/messagebox/Q4470MessageBox.h"
 #include "framework/dialogs/YmModalDialog.h"
 
 class CQ4470DeviceTransferLink;

@@ -1,10 +1,10 @@
 #include "device/transfer/Q4470DeviceTransfer.h"
 
-#include "device/YmException.h"
 #include "device/data/Q4470AllData.h"
 #include "device/data/Q4470GlobalData.h"
 #include "device/data/Q4470ProgramMemorySet.h"
 #include "device/data/Q4470SampleData.h"
+#include "device/exceptions/YmException.h"
 #include "device/transfer/Q4470MidiManager.h"
 
 namespace {

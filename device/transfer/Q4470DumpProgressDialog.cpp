@@ -1,11 +1,11 @@
 #include "device/transfer/Q4470DumpProgressDialog.h"
 
-#include "device/data/Q4470SampleData.h"
 #include "device/bytes/ByteOrder.h"
+#include "device/data/Q4470SampleData.h"
 #include "device/midi/Q4470SysEx.h"
 #include "device/midi/SevenBitPacking.h"
-#include "framework/YmAutoLock.h"
-#include "framework/YmUtilities.h"
+#include "framework/core/YmAutoLock.h"
+#include "framework/core/YmUtilities.h"
 #include "native/midi/ThreadPriority.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "device/midi/VokMidiListener.h"
 #include "device/transfer/Q4470ProgressDialog.h"
-#include "framework/YmCriticalSection.h"
+#include "framework/core/YmCriticalSection.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,17 +1,17 @@
 #include "device/transfer/Q4470MidiManager.h"
 
-#include "device/Q4470MidiException.h"
+#include "device/bytes/ByteOrder.h"
 #include "device/data/Q4470AllData.h"
 #include "device/data/Q4470GlobalData.h"
 #include "device/data/Q4470ProgramMemoryData.h"
 #include "device/data/Q4470ProgramMemorySet.h"
 #include "device/data/Q4470SampleData.h"
-#include "device/bytes/ByteOrder.h"
+#include "device/exceptions/Q4470MidiException.h"
 #include "device/midi/VokMidi.h"
 #include "device/transfer/Q4470DumpProgressDialog.h"
 #include "device/transfer/Q4470ProgressDialog.h"
 #include "device/transfer/Q4470TransferHost.h"
-#include "framework/YmUtilities.h"
+#include "framework/core/YmUtilities.h"
 #include "native/core/Clock.h"
 
 #include <array>

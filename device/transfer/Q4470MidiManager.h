@@ -3,7 +3,7 @@
 #include "device/midi/Q4470MidiProtocol.h"
 #include "device/midi/VokMidiListener.h"
 #include "device/progress/Q4470ProgressDialogListener.h"
-#include "framework/YmObject.h"
+#include "framework/core/YmObject.h"
 #include "framework/dialogs/YmModalDialog.h"
 
 #include <atomic>

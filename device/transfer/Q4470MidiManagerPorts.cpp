@@ -1,5 +1,5 @@
 // Port selection of the MIDI manager: the chosen pair, or the pair that detection finds.
-#include "device/Q4470MidiException.h"
+#include "device/exceptions/Q4470MidiException.h"
 #include "device/midi/VokMidi.h"
 #include "device/transfer/Q4470MidiManager.h"
 #include "device/transfer/Q4470MidiPortScanner.h"

@@ -3,7 +3,7 @@
 #include "device/midi/Q4470SysEx.h"
 #include "device/midi/VokMidi.h"
 #include "device/transfer/Q4470ProgressDialog.h"
-#include "framework/YmUtilities.h"
+#include "framework/core/YmUtilities.h"
 
 #include <algorithm>
 

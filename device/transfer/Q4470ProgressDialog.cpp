@@ -1,6 +1,6 @@
 #include "device/transfer/Q4470ProgressDialog.h"
 
-#include "framework/YmUtilities.h"
+#include "framework/core/YmUtilities.h"
 
 CQ4470ProgressDialog::CQ4470ProgressDialog(YmWindowHandle parent) : m_openParent(parent) {}
 

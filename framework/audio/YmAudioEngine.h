@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/YmObject.h"
+#include "framework/core/YmObject.h"
 #include "native/audio/AudioOutput.h"
 #include "native/core/Thread.h"
 

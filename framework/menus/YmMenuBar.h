@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/YmObject.h"
+#include "framework/core/YmObject.h"
 
 #include <cstdint>
 

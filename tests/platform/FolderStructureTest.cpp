@@ -1,5 +1,5 @@
-// The platform layer's shape as its sources show it: the window messages live above native/,
-// and no two folders of platform/ include each other, however indirectly.
+// The layers' shape as their sources show it: the window messages live above native/, and no two
+// folders of one layer include each other, however indirectly.
 
 #include <gtest/gtest.h>
 
@@ -58,13 +58,13 @@ TEST(FolderStructure, NativeSpeaksNoWindowMessages)
     EXPECT_EQ(mentions, "");
 }
 
-TEST(FolderStructure, NoFoldersOfThePlatformLayerIncludeEachOther)
+// Which folder of the layer includes which, with one include line that shows it.
+std::map<std::string, std::map<std::string, std::string>> IncludesBetweenFolders(const fs::path& root,
+                                                                              const std::string& layer)
 {
-    const fs::path root = SourceRoot();
-    const std::regex include(R"re(^\s*#\s*include\s+"(platform/[^"]+)")re");
-    // Which folder includes which, with one include line that shows it.
+    const std::regex include("^\\s*#\\s*include\\s+\"(" + layer + "/[^\"]+)\"");
     std::map<std::string, std::map<std::string, std::string>> edges;
-    for (const fs::path& source : SourcesBelow(root, "platform")) {
+    for (const fs::path& source : SourcesBelow(root, layer)) {
         std::ifstream in(root / source);
         std::string line;
         std::smatch match;
@@ -75,22 +75,32 @@ TEST(FolderStructure, NoFoldersOfThePlatformLayerIncludeEachOther)
             if (from != to) edges[from].emplace(to, source.string() + " includes " + match[1].str());
         }
     }
-    ASSERT_FALSE(edges.empty());
-    // What each folder reaches through its includes.
-    std::map<std::string, std::set<std::string>> reaches;
-    for (const auto& [from, targets] : edges) {
-        std::vector<std::string> pending{from};
-        while (!pending.empty()) {
-            const std::string folder = pending.back();
-            pending.pop_back();
-            for (const auto& [to, why] : edges[folder]) {
-                if (reaches[from].insert(to).second) pending.push_back(to);
+    return edges;
+}
+
+TEST(FolderStructure, NoTwoFoldersOfALayerIncludeEachOther)
+{
+    const fs::path root = SourceRoot();
+    for (const char* layer : {"native", "platform", "framework", "device", "controls", "app"}) {
+        SCOPED_TRACE(layer);
+        auto edges = IncludesBetweenFolders(root, layer);
+        ASSERT_FALSE(edges.empty());
+        // What each folder reaches through its includes.
+        std::map<std::string, std::set<std::string>> reaches;
+        for (const auto& [from, targets] : edges) {
+            std::vector<std::string> pending{from};
+            while (!pending.empty()) {
+                const std::string folder = pending.back();
+                pending.pop_back();
+                for (const auto& [to, why] : edges[folder]) {
+                    if (reaches[from].insert(to).second) pending.push_back(to);
+                }
             }
         }
-    }
-    for (const auto& [from, targets] : edges) {
-        for (const auto& [to, why] : targets) {
-            EXPECT_FALSE(reaches[to].contains(from)) << why << ", and " << to << " leads back to " << from;
+        for (const auto& [from, targets] : edges) {
+            for (const auto& [to, why] : targets) {
+                EXPECT_FALSE(reaches[to].contains(from)) << why << ", and " << to << " leads back to " << from;
+            }
         }
     }
 }

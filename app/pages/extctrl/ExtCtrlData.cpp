@@ -2,13 +2,13 @@
 
 #include "app/host/Q4470Host.h"
 #include "app/layers/PageMessages.h"
-#include "device/YmQ4470DataManager.h"
 #include "device/data/Q4470AllData.h"
 #include "device/data/Q4470GlobalData.h"
-#include "framework/YmAccessors.h"
-#include "framework/YmMessageManager.h"
-#include "framework/YmStringTable.h"
-#include "framework/YmUtilities.h"
+#include "device/model/YmQ4470DataManager.h"
+#include "framework/application/YmAccessors.h"
+#include "framework/application/YmMessageManager.h"
+#include "framework/core/YmUtilities.h"
+#include "framework/managers/YmStringTable.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include "app/layers/PageControlBuilder.h"
 #include "app/pages/extctrl/ExtCtrlData.h"
 #include "device/data/Q4470GlobalData.h"
-#include "framework/YmAccessors.h"
+#include "framework/application/YmAccessors.h"
 #include "platform/window/VokControl.h"
 
 CQ4470ExtCtrlParamLayerBase::CQ4470ExtCtrlParamLayerBase()

@@ -4,7 +4,7 @@
 #include "app/layers/ControlRefresh.h"
 #include "app/pages/extctrl/ExtCtrlData.h"
 #include "device/data/Q4470GlobalData.h"
-#include "framework/YmAccessors.h"
+#include "framework/application/YmAccessors.h"
 
 #include <array>
 #include <string_view>

@@ -6,7 +6,7 @@
 #include "app/pages/global/Q4470PageServices.h"
 #include "controls/variants/Q4470EditText.h"
 #include "device/data/Q4470GlobalData.h"
-#include "framework/YmAccessors.h"
+#include "framework/application/YmAccessors.h"
 
 #include <cstring>
 #include <vector>

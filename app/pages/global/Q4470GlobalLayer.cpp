@@ -8,8 +8,8 @@
 #include "controls/variants/Q4470Button.h"
 #include "device/data/Q4470GlobalData.h"
 #include "device/fileio/Q4470DataFileIO.h"
-#include "framework/YmAccessors.h"
-#include "framework/YmMessageManager.h"
+#include "framework/application/YmAccessors.h"
+#include "framework/application/YmMessageManager.h"
 
 #include <array>
 #include <string_view>

@@ -2,11 +2,11 @@
 
 #include "app/host/Q4470Host.h"
 #include "app/preferences/Q4470PreferencesData.h"
-#include "device/Q4470MessageBox.h"
-#include "device/YmQ4470DataManager.h"
 #include "device/data/Q4470AllData.h"
-#include "framework/YmAccessors.h"
-#include "framework/YmAlert.h"
+#include "device/messagebox/Q4470MessageBox.h"
+#include "device/model/YmQ4470DataManager.h"
+#include "framework/application/YmAccessors.h"
+#include "framework/dialogs/YmAlert.h"
 
 CQ4470AllData* FindPageDocument(int32_t dataSetId)
 {

@@ -1,7 +1,7 @@
 #include "app/pages/programmemory/ProgramMemoryTexts.h"
 
 #include "device/data/Q4470ProgramCategories.h"
-#include "framework/YmStringTable.h"
+#include "framework/managers/YmStringTable.h"
 
 #include <algorithm>
 #include <charconv>

@@ -15,8 +15,8 @@
 #include "controls/variants/Q4470PopupStaticText.h"
 #include "device/data/Q4470AllData.h"
 #include "device/fileio/Q4470DataFileIO.h"
-#include "framework/YmAccessors.h"
-#include "framework/YmMessageManager.h"
+#include "framework/application/YmAccessors.h"
+#include "framework/application/YmMessageManager.h"
 #include "platform/VokClipboard.h"
 #include "platform/dragdrop/VokDragData.h"
 

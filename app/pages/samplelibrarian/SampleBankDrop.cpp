@@ -7,8 +7,8 @@
 #include "device/data/Q4470SampleData.h"
 #include "device/fileio/Q4470ExternalSampleImporter.h"
 #include "device/fileio/YmFileIO.h"
-#include "framework/YmAccessors.h"
-#include "framework/YmClipboardTypeManager.h"
+#include "framework/application/YmAccessors.h"
+#include "framework/managers/YmClipboardTypeManager.h"
 #include "platform/dragdrop/VokDragData.h"
 
 #include <vector>

@@ -6,7 +6,7 @@
 #include "device/data/Q4470GlobalData.h"
 #include "device/transfer/Q4470MidiManager.h"
 #include "device/transfer/TransferFixture.h"
-#include "framework/YmAccessors.h"
+#include "framework/application/YmAccessors.h"
 #include "framework/menus/YmMenuBar.h"
 #include "platform/VokClipboard.h"
 

@@ -3,9 +3,9 @@
 #include "app/support/HostFixture.h"
 #include "controls/button/YmControlButton.h"
 #include "controls/text/YmControlStaticText.h"
-#include "framework/YmAccessors.h"
-#include "framework/YmResourceManager.h"
-#include "framework/YmStringTable.h"
+#include "framework/application/YmAccessors.h"
+#include "framework/managers/YmResourceManager.h"
+#include "framework/managers/YmStringTable.h"
 #include "framework/support/FrameworkFixture.h"
 
 #include <gtest/gtest.h>

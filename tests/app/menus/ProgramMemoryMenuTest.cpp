@@ -1,8 +1,8 @@
 #include "app/Q4470StringTable.h"
 #include "app/menus/Q4470ProgramMemoryMenu.h"
 #include "device/data/Q4470ProgramCategories.h"
-#include "framework/YmStringTable.h"
-#include "framework/YmStringTableSingleton.h"
+#include "framework/managers/YmStringTable.h"
+#include "framework/managers/YmStringTableSingleton.h"
 #include "native/window/Menu.h"
 #include "platform/window/Probes.h"
 

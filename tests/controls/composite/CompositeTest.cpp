@@ -6,7 +6,7 @@
 #include "controls/knob/YmControlKnob.h"
 #include "controls/text/YmControlEditText.h"
 #include "controls/text/YmControlStaticText.h"
-#include "framework/YmStringTableSingleton.h"
+#include "framework/managers/YmStringTableSingleton.h"
 
 #include "controls/support/ControlTesting.h"
 #include "support/WidgetTesting.h"

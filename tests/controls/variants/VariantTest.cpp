@@ -9,13 +9,13 @@
 #include "controls/variants/Q4470PopupStaticText.h"
 #include "controls/variants/Q4470StaticText.h"
 #include "controls/variants/Q4470TextButton.h"
-#include "framework/Q4470FontManager.h"
-#include "framework/Q4470ResourceManager.h"
-#include "framework/YmFontManager.h"
-#include "framework/YmStringTableSingleton.h"
+#include "framework/managers/Q4470FontManager.h"
+#include "framework/managers/Q4470ResourceManager.h"
+#include "framework/managers/YmFontManager.h"
+#include "framework/managers/YmStringTableSingleton.h"
 
-#include "platform/graphics/VokBmpFontInfo.h"
 #include "controls/support/ControlTesting.h"
+#include "platform/graphics/VokBmpFontInfo.h"
 #include "support/WidgetTesting.h"
 
 #include <gdk/gdkkeysyms.h>

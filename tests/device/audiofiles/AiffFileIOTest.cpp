@@ -1,8 +1,8 @@
 #include "device/audiofiles/Q4470AiffFileIO.h"
 
 #include "AudioFixtures.h"
-#include "device/Q4470FileException.h"
 #include "device/audiofiles/AiffExtended.h"
+#include "device/exceptions/Q4470FileException.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "device/audiofiles/AiffExtended.h"
 #include "device/data/Q4470SampleData.h"
-#include "device/Q4470FileException.h"
+#include "device/exceptions/Q4470FileException.h"
 #include "platform/VokFile.h"
 #include "support/TempDir.h"
 

@@ -1,10 +1,10 @@
 #include "device/audiofiles/Q4470QuickTimeFileIO.h"
 
 #include "AudioFixtures.h"
-#include "device/Q4470FileException.h"
+#include "device/exceptions/Q4470FileException.h"
 #include "native/media/AudioDecoder.h"
-#include "support/media/AudioEncoder.h"
 #include "support/TempDir.h"
+#include "support/media/AudioEncoder.h"
 
 #include <gtest/gtest.h>
 

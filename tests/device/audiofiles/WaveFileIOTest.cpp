@@ -1,7 +1,7 @@
 #include "device/audiofiles/Q4470WaveFileIO.h"
 
 #include "AudioFixtures.h"
-#include "device/Q4470FileException.h"
+#include "device/exceptions/Q4470FileException.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/Q4470FileException.h"
+#include "device/exceptions/Q4470FileException.h"
 #include "platform/VokFile.h"
 #include "support/TempDir.h"
 

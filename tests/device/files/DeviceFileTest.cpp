@@ -1,7 +1,7 @@
 #include "DeviceFileFixtures.h"
 
-#include "device/Q4470FileException.h"
 #include "device/data/Q4470AllData.h"
+#include "device/exceptions/Q4470FileException.h"
 #include "device/files/Q4470DeviceFile.h"
 #include "device/progress/Q4470HeadlessProgress.h"
 

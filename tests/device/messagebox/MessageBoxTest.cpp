@@ -1,4 +1,4 @@
-#include "device/Q4470MessageBox.h"
+#include "device/messagebox/Q4470MessageBox.h"
 
 #include "native/core/UiLanguage.h"
 #include "native/ui/ScriptedMessageBox.h"

@@ -1,6 +1,6 @@
 #include "device/midi/Q4470MidiProtocol.h"
 
-#include "device/Q4470MidiException.h"
+#include "device/exceptions/Q4470MidiException.h"
 #include "device/midi/SevenBitPacking.h"
 #include "device/midi/VokMidi.h"
 #include "native/core/EventLoop.h"

@@ -1,5 +1,5 @@
 #include "device/midi/SevenBitPacking.h"
-#include "framework/YmUtilities.h"
+#include "framework/core/YmUtilities.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The editor's port and protocol against the simulated unit in another process, over the socket
 // backend.
 
-#include "device/Q4470MidiException.h"
+#include "device/exceptions/Q4470MidiException.h"
 #include "device/midi/Q4470MidiProtocol.h"
 #include "device/midi/SevenBitPacking.h"
 #include "device/midi/VokMidi.h"
-#include "framework/YmUtilities.h"
+#include "framework/core/YmUtilities.h"
 
 #include "MidiTestSupport.h"
 #include "support/SimUnitProcess.h"

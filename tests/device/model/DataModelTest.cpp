@@ -1,6 +1,6 @@
-#include "device/YmQ4470Data.h"
-#include "device/YmQ4470DataManager.h"
-#include "device/YmQ4470DataSet.h"
+#include "device/model/YmQ4470Data.h"
+#include "device/model/YmQ4470DataManager.h"
+#include "device/model/YmQ4470DataSet.h"
 
 #include <gtest/gtest.h>
 

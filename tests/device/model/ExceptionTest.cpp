@@ -1,5 +1,5 @@
-#include "device/Q4470FileException.h"
-#include "device/Q4470MidiException.h"
+#include "device/exceptions/Q4470FileException.h"
+#include "device/exceptions/Q4470MidiException.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(YmException, BaseShowsNothing)
 
 }  // namespace
 
-#include "device/Q4470MessageBox.h"
+#include "device/messagebox/Q4470MessageBox.h"
 #include "native/core/UiLanguage.h"
 #include "native/ui/ScriptedMessageBox.h"
 

@@ -1,6 +1,6 @@
 #include "device/transfer/Q4470DeviceContext.h"
 
-#include "device/Q4470Exception.h"
+#include "device/exceptions/Q4470Exception.h"
 #include "device/progress/Q4470Progress.h"
 #include "device/transfer/Q4470DeviceTransfer.h"
 #include "native/dialogs/HeadlessDialogs.h"

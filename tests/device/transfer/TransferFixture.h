@@ -3,14 +3,14 @@
 // Transfers against the simulated unit in a child process, over the socket backend, with every
 // dialog run by the headless runner.
 
-#include "device/Q4470MidiException.h"
 #include "device/data/Q4470AllData.h"
-#include "support/SimUnitProcess.h"  // the simulated unit as a child process
+#include "device/exceptions/Q4470MidiException.h"
 #include "device/midi/VokMidi.h"
 #include "device/transfer/Q4470MidiManager.h"
 #include "device/transfer/Q4470MidiPortSettings.h"
 #include "device/transfer/Q4470TransferHost.h"
 #include "native/dialogs/HeadlessDialogs.h"
+#include "support/SimUnitProcess.h"  // the simulated unit as a child process
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/YmAlert.h"
+#include "framework/dialogs/YmAlert.h"
 
 #include "native/ui/ScriptedMessageBox.h"
 

@@ -1,4 +1,4 @@
-#include "framework/YmSingleton.h"
+#include "framework/core/YmSingleton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "framework/Q4470ResourceManager.h"
-#include "framework/YmControl.h"
+#include "framework/managers/Q4470ResourceManager.h"
+#include "framework/windows/YmControl.h"
 #include "platform/graphics/VokBmp.h"
 #include "platform/window/VokControl.h"
 

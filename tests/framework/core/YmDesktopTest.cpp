@@ -1,4 +1,4 @@
-#include "framework/YmUtilities.h"
+#include "framework/core/YmUtilities.h"
 #include "native/window/HeadlessBackend.h"
 
 #include <gtest/gtest.h>

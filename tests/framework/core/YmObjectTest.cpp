@@ -1,4 +1,4 @@
-#include "framework/YmObject.h"
+#include "framework/core/YmObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "framework/YmAutoLock.h"
-#include "framework/YmCriticalSection.h"
-#include "framework/YmSemaphore.h"
-#include "framework/YmUtilities.h"
+#include "framework/core/YmAutoLock.h"
+#include "framework/core/YmCriticalSection.h"
+#include "framework/core/YmSemaphore.h"
+#include "framework/core/YmUtilities.h"
 
 #include <gtest/gtest.h>
 

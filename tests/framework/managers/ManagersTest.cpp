@@ -1,6 +1,6 @@
-#include "framework/Q4470ClipboardTypeManager.h"
-#include "framework/Q4470FontManager.h"
-#include "framework/Q4470ResourceManager.h"
+#include "framework/managers/Q4470ClipboardTypeManager.h"
+#include "framework/managers/Q4470FontManager.h"
+#include "framework/managers/Q4470ResourceManager.h"
 #include "platform/VokClipboard.h"
 #include "platform/graphics/VokBmp.h"
 

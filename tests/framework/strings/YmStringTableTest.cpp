@@ -1,4 +1,4 @@
-#include "framework/YmStringTable.h"
+#include "framework/managers/YmStringTable.h"
 #include "native/core/UiLanguage.h"
 #include "platform/VokFile.h"
 #include "support/TempDir.h"

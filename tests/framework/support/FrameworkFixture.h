@@ -4,14 +4,14 @@
 // reaches it, an editor control over a plain widget that captures on press and reports a click
 // on release, and a fixture over the headless window fixture.
 
-#include "framework/YmAccessors.h"
-#include "framework/YmApplication.h"
-#include "framework/YmContainerLayer.h"
-#include "framework/YmControl.h"
-#include "framework/YmHost.h"
-#include "framework/YmMessageManager.h"
-#include "framework/YmWindow.h"
-#include "framework/YmWindowLayer.h"
+#include "framework/application/YmAccessors.h"
+#include "framework/application/YmApplication.h"
+#include "framework/application/YmHost.h"
+#include "framework/application/YmMessageManager.h"
+#include "framework/windows/YmContainerLayer.h"
+#include "framework/windows/YmControl.h"
+#include "framework/windows/YmWindow.h"
+#include "framework/windows/YmWindowLayer.h"
 #include "platform/window/Probes.h"
 #include "platform/window/VokControl.h"
 #include "platform/window/VokMouse.h"

@@ -1,4 +1,4 @@
-#include "framework/YmTimerManager.h"
+#include "framework/application/YmTimerManager.h"
 
 #include <gtest/gtest.h>
 

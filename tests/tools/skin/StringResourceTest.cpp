@@ -1,5 +1,5 @@
 #include "app/Q4470StringTable.h"
-#include "framework/YmUtilities.h"
+#include "framework/core/YmUtilities.h"
 #include "native/Resources.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "app/pages/global/Q4470GlobalContainer.h"
 #include "app/support/HostFixture.h"
 #include "device/data/Q4470GlobalData.h"
-#include "framework/YmClipboardTypeManager.h"
+#include "framework/managers/YmClipboardTypeManager.h"
 #include "framework/menus/YmMenuBar.h"
 #include "platform/VokClipboard.h"
 

@@ -7,7 +7,7 @@
 #include "controls/composite/YmCompositeControl.h"
 #include "controls/text/YmControlEditText.h"
 #include "controls/text/YmControlStaticText.h"
-#include "framework/YmStringTableSingleton.h"
+#include "framework/managers/YmStringTableSingleton.h"
 #include "tools/skingen/SkinGeometry.h"
 
 #include <gtest/gtest.h>

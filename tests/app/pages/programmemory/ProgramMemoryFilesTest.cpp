@@ -1,10 +1,10 @@
 #include "app/pages/programmemory/ProgramMemoryControls.h"
+#include "app/pages/programmemory/ProgramMemoryTexts.h"
 #include "app/pages/programmemory/Q4470ProgramMemoryLayer.h"
 #include "app/pages/support/PageFixture.h"
 #include "controls/text/YmControlStaticText.h"
-#include "app/pages/programmemory/ProgramMemoryTexts.h"
 #include "device/data/Q4470ProgramCategories.h"
-#include "framework/YmStringTableSingleton.h"
+#include "framework/managers/YmStringTableSingleton.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "controls/text/YmControlStaticText.h"
 #include "controls/variants/Q4470Button.h"
 #include "device/data/Q4470ProgramCategories.h"
-#include "framework/YmStringTableSingleton.h"
+#include "framework/managers/YmStringTableSingleton.h"
 #include "tools/skingen/SkinGeometry.h"
 
 #include <gtest/gtest.h>

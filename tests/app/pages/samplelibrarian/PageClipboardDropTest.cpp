@@ -2,7 +2,7 @@
 
 #include "app/host/Q4470DialogFlag.h"
 #include "device/bytes/ByteOrder.h"
-#include "framework/YmClipboardTypeManager.h"
+#include "framework/managers/YmClipboardTypeManager.h"
 #include "platform/VokClipboard.h"
 #include "support/UnwrittenFifo.h"
 

@@ -10,7 +10,7 @@
 #include "app/preview/Q4470AudioEngine.h"
 #include "app/support/HostFixture.h"
 #include "device/data/Q4470SampleData.h"
-#include "framework/YmControl.h"
+#include "framework/windows/YmControl.h"
 #include "native/dragdrop/HeadlessDragService.h"
 #include "platform/dragdrop/VokDragSource.h"
 #include "platform/window/VokControl.h"

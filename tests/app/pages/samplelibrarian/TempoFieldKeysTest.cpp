@@ -4,7 +4,7 @@
 #include "ApplicationLoop.h"
 #include "PageFixture.h"
 
-#include "framework/YmClipboardTypeManager.h"
+#include "framework/managers/YmClipboardTypeManager.h"
 #include "platform/VokFile.h"
 #include "platform/window/VokMessages.h"
 

@@ -2,12 +2,12 @@
 // a GLib timeout that ticks the layers with the real elapsed time, and a broadcast sent from a
 // worker thread arrives on the user-interface thread.
 
-#include "framework/YmAccessors.h"
-#include "framework/YmApplication.h"
-#include "framework/YmHost.h"
-#include "framework/YmMessageManager.h"
-#include "framework/YmWindow.h"
-#include "framework/YmWindowLayer.h"
+#include "framework/application/YmAccessors.h"
+#include "framework/application/YmApplication.h"
+#include "framework/application/YmHost.h"
+#include "framework/application/YmMessageManager.h"
+#include "framework/windows/YmWindow.h"
+#include "framework/windows/YmWindowLayer.h"
 #include "native/core/EventLoop.h"
 #include "native/ui/Gtk.h"
 #include "native/window/GtkBackend.h"

@@ -14,7 +14,7 @@
 #include "app/pages/global/Q4470GlobalContainer.h"
 #include "app/pages/support/DisplayPageFixture.h"
 #include "device/data/Q4470GlobalData.h"
-#include "framework/YmControl.h"
+#include "framework/windows/YmControl.h"
 #include "platform/window/VokControl.h"
 
 #include <gtest/gtest.h>

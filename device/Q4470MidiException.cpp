@@ -1,7 +1,0 @@
-#include "device/Q4470MidiException.h"
-
-uint32_t CQ4470MidiException::GetMessageIndex(int32_t code) const
-{
-    // A negative code counts as out of range.
-    return static_cast<uint32_t>(code) < static_cast<uint32_t>(kCodeCount) ? static_cast<uint32_t>(code) + 16 : 0;
-}

@@ -1,9 +1,0 @@
-#include "framework/YmUtilities.h"
-
-#include "native/core/EventLoop.h"
-
-int PumpMessages()
-{
-    native::PumpMessages();
-    return 0;
-}
