@@ -693,11 +693,6 @@ intptr_t CVokWindow::OnWmMoving(uint32_t, uintptr_t, intptr_t lParam)
     return 1;
 }
 
-bool CVokWindow::HoldsLayer(const CVokWindowLayer* layer) const
-{
-    return std::find(m_layers.begin(), m_layers.end(), layer) != m_layers.end();
-}
-
 bool CVokWindow::ScreenEvent(bool (CVokWindow::*client)(CVokMouse*, int, int, uint32_t), CVokMouse* mouse, int x,
                              int y, uint32_t modifiers)
 {
@@ -739,15 +734,11 @@ VOK_WINDOW_MOUSE(MouseMove)
 
 bool CVokWindow::OnMouseWheel(CVokMouse* mouse, int x, int y, int zero, int delta, uint32_t modifiers)
 {
-    const std::vector<CVokWindowLayer*> layers = m_layers;
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-        CVokWindowLayer* layer = *it;
-        if (!HoldsLayer(layer) || !layer->IsVisible() || !layer->GetRect().Contains(x, y)) continue;
-        if (layer->RouteMouseWheel(mouse, x - layer->GetRect().left, y - layer->GetRect().top, zero, delta, modifiers)) {
-            return true;
-        }
-    }
-    return false;
+    return VokWalkSnapshotBackwards(m_layers, [&](CVokWindowLayer* layer) {
+        const CVokRect& r = layer->GetRect();
+        return layer->IsVisible() && r.Contains(x, y) &&
+               layer->RouteMouseWheel(mouse, x - r.left, y - r.top, zero, delta, modifiers);
+    });
 }
 
 bool CVokWindow::OnScreenMouseWheel(CVokMouse* mouse, int x, int y, int zero, int delta, uint32_t modifiers)
@@ -760,10 +751,8 @@ bool CVokWindow::OnScreenMouseWheel(CVokMouse* mouse, int x, int y, int zero, in
 bool CVokWindow::OnScreenDragEnter(CVokDragSource* source, CVokDragData* data, int x, int y, uint32_t modifiers,
                                    int* effect)
 {
-    const std::vector<CVokWindowLayer*> layers = m_layers;
-    for (CVokWindowLayer* layer : layers) {
-        if (HoldsLayer(layer) && layer->IsVisible() && layer->OnScreenDragEnter(source, data, x, y, modifiers, effect)) return true;
-    }
+    const auto toLayer = [&](CVokWindowLayer* layer) { return layer->IsVisible() && layer->OnScreenDragEnter(source, data, x, y, modifiers, effect); };
+    if (VokWalkSnapshot(m_layers, toLayer)) return true;
     CVokPoint point{x, y};
     ScreenToClient(point);
     return OnDragEnter(source, data, point.x, point.y, modifiers, effect);
@@ -772,10 +761,8 @@ bool CVokWindow::OnScreenDragEnter(CVokDragSource* source, CVokDragData* data, i
 bool CVokWindow::OnScreenDragOver(CVokDragSource* source, CVokDragData* data, int x, int y, uint32_t modifiers,
                                   int* effect)
 {
-    const std::vector<CVokWindowLayer*> layers = m_layers;
-    for (CVokWindowLayer* layer : layers) {
-        if (HoldsLayer(layer) && layer->IsVisible() && layer->OnScreenDragOver(source, data, x, y, modifiers, effect)) return true;
-    }
+    const auto toLayer = [&](CVokWindowLayer* layer) { return layer->IsVisible() && layer->OnScreenDragOver(source, data, x, y, modifiers, effect); };
+    if (VokWalkSnapshot(m_layers, toLayer)) return true;
     CVokPoint point{x, y};
     ScreenToClient(point);
     return OnDragOver(source, data, point.x, point.y, modifiers, effect);
@@ -783,19 +770,15 @@ bool CVokWindow::OnScreenDragOver(CVokDragSource* source, CVokDragData* data, in
 
 bool CVokWindow::OnScreenDragLeave(CVokDragSource* source)
 {
-    const std::vector<CVokWindowLayer*> layers = m_layers;
-    for (CVokWindowLayer* layer : layers) {
-        if (HoldsLayer(layer) && layer->IsVisible() && layer->OnScreenDragLeave(source)) return true;
-    }
+    const auto toLayer = [&](CVokWindowLayer* layer) { return layer->IsVisible() && layer->OnScreenDragLeave(source); };
+    if (VokWalkSnapshot(m_layers, toLayer)) return true;
     return OnDragLeave(source);
 }
 
 bool CVokWindow::OnScreenDrop(CVokDragSource* source, CVokDragData* data, int x, int y, uint32_t modifiers, int* effect)
 {
-    const std::vector<CVokWindowLayer*> layers = m_layers;
-    for (CVokWindowLayer* layer : layers) {
-        if (HoldsLayer(layer) && layer->IsVisible() && layer->OnScreenDrop(source, data, x, y, modifiers, effect)) return true;
-    }
+    const auto toLayer = [&](CVokWindowLayer* layer) { return layer->IsVisible() && layer->OnScreenDrop(source, data, x, y, modifiers, effect); };
+    if (VokWalkSnapshot(m_layers, toLayer)) return true;
     CVokPoint point{x, y};
     ScreenToClient(point);
     return OnDrop(source, data, point.x, point.y, modifiers, effect);

@@ -242,9 +242,6 @@ private:
     intptr_t RouteKeyMessage(const VokNativeMessage& message, bool& routed);
     // Composes the whole client area again and invalidates it.
     void RecomposeClient();
-    // Whether the layer is still listed: the walks over a snapshot of the layers skip those a
-    // handler removed (and perhaps deleted) meanwhile.
-    bool HoldsLayer(const CVokWindowLayer* layer) const;
     void OnNativeFocus(bool gained);
 
     CVokWindow* m_parent = nullptr;

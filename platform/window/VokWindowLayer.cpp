@@ -62,11 +62,6 @@ void CVokWindowLayer::LeaveWindow()
     m_window = nullptr;
 }
 
-bool CVokWindowLayer::Holds(const CVokLayerControl* control) const
-{
-    return std::find(m_controls.begin(), m_controls.end(), control) != m_controls.end();
-}
-
 bool CVokWindowLayer::IsCaptureHolder() const
 {
     CVokMouse* mouse = VokGetMouse();
@@ -281,16 +276,12 @@ bool CVokWindowLayer::RouteScreen(bool (CVokWindowLayer::*route)(CVokMouse*, int
 
 bool CVokWindowLayer::RouteMouseWheel(CVokMouse* mouse, int x, int y, int zero, int delta, uint32_t modifiers)
 {
-    if (!IsCaptureHolder()) {
-        const std::vector<CVokLayerControl*> controls = m_controls;
-        for (CVokLayerControl* control : controls) {
-        if (!Holds(control)) continue;  // an earlier handler took it off
-            if (!control->IsVisible() || !control->IsEnabled()) continue;
-            const CVokRect& r = control->GetRect();
-            if (!r.Contains(x, y)) continue;
-            if (control->OnMouseWheel(mouse, x - r.left, y - r.top, zero, delta, modifiers)) return true;
-        }
-    }
+    const auto toControl = [&](CVokLayerControl* control) {
+        if (!control->IsVisible() || !control->IsEnabled()) return false;
+        const CVokRect& r = control->GetRect();
+        return r.Contains(x, y) && control->OnMouseWheel(mouse, x - r.left, y - r.top, zero, delta, modifiers);
+    };
+    if (!IsCaptureHolder() && VokWalkSnapshot(m_controls, toControl)) return true;
     return OnMouseWheel(mouse, x, y, zero, delta, modifiers);
 }
 
@@ -306,15 +297,13 @@ bool CVokWindowLayer::OnScreenDragEnter(CVokDragSource* source, CVokDragData* da
 {
     CVokPoint point{x, y};
     if (!ScreenToLocal(point)) return false;
-    const std::vector<CVokLayerControl*> controls = m_controls;
-    for (CVokLayerControl* control : controls) {
-        if (!Holds(control)) continue;  // an earlier handler took it off
-        if (!control->IsVisible()) continue;
+    const bool entered = VokWalkSnapshot(m_controls, [&](CVokLayerControl* control) {
         const CVokRect& r = control->GetRect();
-        if (!r.Contains(point.x, point.y)) continue;
+        if (!control->IsVisible() || !r.Contains(point.x, point.y)) return false;
         control->SetDragInside(true);
-        if (control->OnDragEnter(source, data, point.x - r.left, point.y - r.top, modifiers, effect)) return true;
-    }
+        return control->OnDragEnter(source, data, point.x - r.left, point.y - r.top, modifiers, effect);
+    });
+    if (entered) return true;
     return OnDragEnter(source, data, point.x, point.y, modifiers, effect);
 }
 
@@ -324,41 +313,34 @@ bool CVokWindowLayer::OnScreenDragOver(CVokDragSource* source, CVokDragData* dat
     CVokPoint point{x, y};
     if (!ScreenToLocal(point)) return false;
     bool accepted = false;
-    const std::vector<CVokLayerControl*> controls = m_controls;
-    for (CVokLayerControl* control : controls) {
-        if (!Holds(control)) continue;  // an earlier handler took it off
-        if (!control->IsVisible()) continue;
+    VokWalkSnapshot(m_controls, [&](CVokLayerControl* control) {
+        if (!control->IsVisible()) return;
         const CVokRect& r = control->GetRect();
-        const bool under = r.Contains(point.x, point.y);
-        if (!under) {
+        if (!r.Contains(point.x, point.y)) {
             if (control->IsDragInside()) {
                 control->OnDragLeave(source);
                 control->SetDragInside(false);
             }
-            continue;
+            return;
         }
-        if (accepted) continue;  // the walk goes on only to send leaves
-        bool handled = false;
+        if (accepted) return;  // the walk goes on only to send leaves
         if (control->IsDragInside()) {
-            handled = control->OnDragOver(source, data, point.x - r.left, point.y - r.top, modifiers, effect);
+            accepted = control->OnDragOver(source, data, point.x - r.left, point.y - r.top, modifiers, effect);
         } else {
             control->SetDragInside(true);
-            handled = control->OnDragEnter(source, data, point.x - r.left, point.y - r.top, modifiers, effect);
+            accepted = control->OnDragEnter(source, data, point.x - r.left, point.y - r.top, modifiers, effect);
         }
-        accepted = handled;
-    }
+    });
     if (accepted) return true;
     return OnDragOver(source, data, point.x, point.y, modifiers, effect);
 }
 
 bool CVokWindowLayer::OnScreenDragLeave(CVokDragSource* source)
 {
-    const std::vector<CVokLayerControl*> controls = m_controls;
-    for (CVokLayerControl* control : controls) {
-        if (!Holds(control)) continue;  // an earlier handler took it off
+    VokWalkSnapshot(m_controls, [&](CVokLayerControl* control) {
         if (control->IsVisible() && control->IsDragInside()) control->OnDragLeave(source);
         control->SetDragInside(false);
-    }
+    });
     return OnDragLeave(source);
 }
 
@@ -367,26 +349,19 @@ bool CVokWindowLayer::OnScreenDrop(CVokDragSource* source, CVokDragData* data, i
 {
     CVokPoint point{x, y};
     if (!ScreenToLocal(point)) return false;
-    bool accepted = false;
-    const std::vector<CVokLayerControl*> controls = m_controls;
-    for (CVokLayerControl* control : controls) {
-        if (!Holds(control)) continue;  // an earlier handler took it off
-        if (!control->IsVisible()) continue;
+    const bool accepted = VokWalkSnapshot(m_controls, [&](CVokLayerControl* control) {
         const CVokRect& r = control->GetRect();
-        if (!r.Contains(point.x, point.y)) continue;
-        if (control->OnDrop(source, data, point.x - r.left, point.y - r.top, modifiers, effect)) {
-            control->SetDragInside(false);
-            accepted = true;
-            break;
-        }
-    }
-    for (CVokLayerControl* control : controls) {
-        if (!Holds(control)) continue;  // an earlier handler took it off
-        if (control->IsDragInside()) {
-            control->OnDragLeave(source);
-            control->SetDragInside(false);
-        }
-    }
+        if (!control->IsVisible() || !r.Contains(point.x, point.y)) return false;
+        if (!control->OnDrop(source, data, point.x - r.left, point.y - r.top, modifiers, effect)) return false;
+        control->SetDragInside(false);
+        return true;
+    });
+    // Whoever still counts the drag inside hears it leave.
+    VokWalkSnapshot(m_controls, [&](CVokLayerControl* control) {
+        if (!control->IsDragInside()) return;
+        control->OnDragLeave(source);
+        control->SetDragInside(false);
+    });
     if (accepted) return true;
     return OnDrop(source, data, point.x, point.y, modifiers, effect);
 }

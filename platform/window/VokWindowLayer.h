@@ -107,9 +107,6 @@ private:
     // A window deleted before the layer without listing it (a layer given its window by
     // SetWindow only) is forgotten rather than reached.
     void ForgetDeletedWindow();
-    // Whether the control is still on the layer: the walks over a snapshot of the controls skip
-    // those a handler removed (and perhaps deleted) meanwhile.
-    bool Holds(const CVokLayerControl* control) const;
 
     bool m_created = false;
     CVokRect m_rect;
