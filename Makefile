@@ -19,7 +19,9 @@ else ifeq ($(TSAN),1)
 BUILD ?= build-tsan
 CMAKE_FLAGS += -DZT5_TSAN=ON
 # The longest access history lets a report show both stacks, which the suppressions match on.
-TEST_ENV := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=7 suppressions=$(CURDIR)/tests/tsan.supp"
+# The toolkit libraries are not instrumented and lock with futexes the sanitizer cannot see, so
+# the memory calls they make (malloc, free, memset) are not checked; their locks still are.
+TEST_ENV := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=7 ignore_noninstrumented_modules=1 suppressions=$(CURDIR)/tests/tsan.supp"
 else
 BUILD ?= build
 endif

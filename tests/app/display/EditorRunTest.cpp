@@ -128,13 +128,15 @@ public:
         std::vector<std::string> environment;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
-            if (text.rfind("XDG_CONFIG_HOME=", 0) == 0 || text.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
+            if (text.rfind("XDG_CONFIG_HOME=", 0) == 0 || text.rfind("XDG_DATA_HOME=", 0) == 0 ||
+                text.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
                 text.rfind("ZT5_MIDI_SOCKETS=", 0) == 0) {
                 continue;
             }
             environment.push_back(text);
         }
         environment.push_back("XDG_CONFIG_HOME=" + home.File("config"));
+        environment.push_back("XDG_DATA_HOME=" + home.File("data"));
         environment.push_back("XDG_RUNTIME_DIR=" + home.File("runtime"));
         environment.push_back("ZT5_MIDI_SOCKETS=" + midiSockets);
         std::vector<std::string> argv{program};

@@ -167,6 +167,9 @@ protected:
         // The chooser keeps its settings; without a desktop session's settings service they stay
         // in memory instead of warning that they could not be written.
         g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
+        // Its recent-files list goes to a fresh data folder: each run starts from none, and the
+        // user's own list is left alone.
+        g_setenv("XDG_DATA_HOME", dataHome.Path().c_str(), TRUE);
         if (!xdisplay::HaveDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
         if (!xdisplay::HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
         LoggedProblems::Instance().Take();
@@ -179,6 +182,7 @@ protected:
         // No initial name, as the editor's Open commands ask: the path is typed.
     }
 
+    TempDir dataHome;
     TempDir folder;
     std::string file;
     native::FileChooserRequest request;
