@@ -2,8 +2,10 @@
 
 #include "app/about/Q4470AboutWindow.h"
 #include "app/host/Q4470Host.h"
+#include "app/mainwindow/Q4470MainContainer.h"
 #include "app/mainwindow/Q4470MainWindow.h"
 #include "framework/core/YmUtilities.h"
+#include "framework/managers/YmResourceManager.h"
 #include "native/core/EventLoop.h"
 #include "native/instance/HandOverMessage.h"
 #include "native/instance/SingleInstance.h"
@@ -79,6 +81,10 @@ bool CQ4470Application::Init()
     m_host = new CQ4470Host();
     SetHost(m_host);
     m_host->Create();  // a service that fails to start leaves the editor without it
+    // The first frame's skins decode on a worker while the toolkit builds the window.
+    if (CYmResourceManager* resources = GetYmResourceManager()) {
+        resources->PreloadInBackground(CQ4470MainContainer::FirstFrameBitmaps(m_host->GetPage()));
+    }
     return CYmApplication::Init();
 }
 

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // One row of a page's control table: which control, where, drawn from what, and what it stands
 // for. A page lists its controls as rows in creation order (a row's index is its control's id)
@@ -66,6 +68,9 @@ struct PageControlSpec {
 
 // The binding record of a row.
 ControlBinding BindingOf(const PageControlSpec& row);
+
+// Adds the skin strips the rows draw from to names, each name once.
+void AppendSkinBitmaps(std::span<const PageControlSpec> rows, std::vector<std::string>& names);
 
 // The id (index) of the row of that name, or -1.
 constexpr int ControlIdInTable(std::span<const PageControlSpec> rows, std::string_view name)

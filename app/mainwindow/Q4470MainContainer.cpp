@@ -3,12 +3,26 @@
 #include "app/host/Q4470Host.h"
 #include "app/mainwindow/Q4470SystemLayer.h"
 #include "app/pages/global/Q4470GlobalContainer.h"
+#include "app/pages/global/Q4470GlobalLayer.h"
 #include "app/pages/programmemory/Q4470ProgramMemoryLayer.h"
 #include "app/pages/samplelibrarian/Q4470SampleLibrarianLayer.h"
 
 CQ4470MainContainer::CQ4470MainContainer() : CQ4470PagedContainer(kPageCount, ClosingOrder::FirstToLast, false)
 {
     SetName("CQ4470MainContainer");
+}
+
+std::vector<std::string> CQ4470MainContainer::FirstFrameBitmaps(int32_t page)
+{
+    std::vector<std::string> names;
+    CQ4470SystemLayer::AppendSkinBitmaps(names);
+    switch (page) {
+    case CQ4470Host::kSampleLibrarianPage: CQ4470SampleLibrarianLayer::AppendSkinBitmaps(names); break;
+    case CQ4470Host::kProgramMemoryPage: CQ4470ProgramMemoryLayer::AppendSkinBitmaps(names); break;
+    case CQ4470Host::kGlobalPage: CQ4470GlobalLayer::AppendSkinBitmaps(names); break;
+    default: break;
+    }
+    return names;
 }
 
 CQ4470SystemLayer* CQ4470MainContainer::GetToolBar() const

@@ -3,6 +3,8 @@
 #include "app/layers/Q4470PagedContainer.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CQ4470SystemLayer;
 
@@ -14,6 +16,9 @@ public:
     static constexpr int kPageCount = 3;
 
     CQ4470MainContainer();
+
+    // The skins of the first frame with that page in front: the tool bar's, then the page's.
+    static std::vector<std::string> FirstFrameBitmaps(int32_t page);
 
     // The host's page to the front.
     void OnPageChanged(int32_t page) override;

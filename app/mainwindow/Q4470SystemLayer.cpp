@@ -33,6 +33,8 @@ constexpr ToolBarButton kButtons[] = {
     {"PageGlobal", "ButtonTabModeGlobal", 326, 42, 2, CQ4470SystemLayer::kTabKind, 2, nullptr},
 };
 
+constexpr const char* kBackgroundBitmap = "BG_MainToolBar";
+
 // The tab of page 0 is the first tab; the others follow in page order.
 constexpr int kFirstTabId = 4;
 
@@ -45,9 +47,15 @@ CQ4470SystemLayer::CQ4470SystemLayer()
 
 CQ4470SystemLayer::~CQ4470SystemLayer() = default;
 
+void CQ4470SystemLayer::AppendSkinBitmaps(std::vector<std::string>& names)
+{
+    names.emplace_back(kBackgroundBitmap);
+    for (const ToolBarButton& button : kButtons) names.emplace_back(button.bitmap);
+}
+
 bool CQ4470SystemLayer::Create(int x, int y, int width, int height, CYmWindowBase* window)
 {
-    return CreatePage(x, y, width, height, window, -1, "BG_MainToolBar", this);
+    return CreatePage(x, y, width, height, window, -1, kBackgroundBitmap, this);
 }
 
 bool CQ4470SystemLayer::OnCreate()

@@ -3,6 +3,9 @@
 #include "app/host/Q4470HostListener.h"
 #include "app/layers/Q4470LayerBase.h"
 
+#include <string>
+#include <vector>
+
 // The tool bar across the top of the main window (700 by 87): Open, Save (as Save As),
 // Receive and Transmit of the whole document, and the three page tabs, whose highlight follows
 // the host's page.
@@ -15,6 +18,8 @@ public:
     CQ4470SystemLayer();
     ~CQ4470SystemLayer() override;
 
+    // The skins its first show draws: the background, then the strips of its controls.
+    static void AppendSkinBitmaps(std::vector<std::string>& names);
     bool Create(int x, int y, int width, int height, CYmWindowBase* window) override;
     bool OnCreate() override;
     void OnButtonClicked(CYmControl* button) override;

@@ -74,6 +74,7 @@ bool CYmResourceManager::LoadTable()
 
 void CYmResourceManager::UnloadAll()
 {
+    TakePreloaded();
     for (auto it = m_bitmaps.rbegin(); it != m_bitmaps.rend(); ++it) {
         if (*it != nullptr) (*it)->Release();
     }
@@ -89,9 +90,44 @@ bool CYmResourceManager::IsLoaded(int32_t row) const
     return row >= 0 && row < m_count && m_loaded[row];
 }
 
+void CYmResourceManager::PreloadInBackground(const std::vector<std::string>& names)
+{
+    TakePreloaded();
+    std::vector<Preloaded> work;
+    m_preloading.assign(static_cast<size_t>(m_count), false);
+    for (const std::string& name : names) {
+        const int32_t row = FindRow(name.c_str());
+        if (row < 0 || m_loaded[row] || m_preloading[row]) continue;
+        m_preloading[row] = true;
+        work.push_back(Preloaded{row, std::make_unique<CVokBmp>()});
+    }
+    if (work.empty()) return;
+    std::vector<std::string> rowNames;
+    for (const Preloaded& item : work) rowNames.push_back(m_rowNames[item.row]);
+    // The worker owns its bitmaps until they are taken; the decoder keeps no shared state.
+    m_preload = std::async(std::launch::async, [work = std::move(work), rowNames = std::move(rowNames)]() mutable {
+        for (size_t i = 0; i < work.size(); ++i) work[i].decoded = work[i].bitmap->LoadPngResource(rowNames[i].c_str());
+        return std::move(work);
+    });
+}
+
+void CYmResourceManager::TakePreloaded()
+{
+    m_preloading.clear();
+    if (!m_preload.valid()) return;
+    std::vector<Preloaded> done = m_preload.get();
+    for (Preloaded& item : done) {
+        if (!item.decoded) item.bitmap->Release();
+        m_bitmaps[item.row] = std::move(item.bitmap);
+        m_loaded[item.row] = true;
+        ++m_decodes;
+    }
+}
+
 CVokBmp* CYmResourceManager::GetBitmap(int32_t row)
 {
     if (row < 0 || row >= m_count) return nullptr;
+    if (static_cast<size_t>(row) < m_preloading.size() && m_preloading[row]) TakePreloaded();
     CVokBmp* bitmap = m_bitmaps[row].get();
     if (!m_loaded[row]) {
         m_loaded[row] = true;

@@ -5,6 +5,7 @@
 #include "framework/core/YmSingleton.h"
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,16 +43,33 @@ public:
     // Decodes attempted so far.
     int32_t GetDecodeCount() const { return m_decodes; }
 
+    // Starts decoding the named bitmaps on a worker thread, so that they are ready when first
+    // asked for; asking for one of them waits for the worker and takes everything it decoded.
+    // Names not in the table, bitmaps already decoded and repeats are skipped; a preload still
+    // running is finished first. Each bitmap still counts one decode.
+    void PreloadInBackground(const std::vector<std::string>& names);
+
     // Held by every layer while it paints its background: the skin bitmaps are shared.
     CYmSemaphore& GetLock() { return m_lock; }
 
 private:
+    struct Preloaded {
+        int32_t row = -1;
+        std::unique_ptr<CVokBmp> bitmap;
+        bool decoded = false;
+    };
+    // Waits for the worker and puts what it decoded into the table.
+    void TakePreloaded();
+
     int32_t m_count = 0;
     std::vector<bool> m_loaded;
     std::vector<std::unique_ptr<CVokBmp>> m_bitmaps;
     std::vector<std::string> m_rowNames;
     std::map<std::string, int32_t, std::less<>> m_names;
     int32_t m_decodes = 0;
+    // The rows the worker decodes, and its result; both touched by the user-interface thread only.
+    std::vector<bool> m_preloading;
+    std::future<std::vector<Preloaded>> m_preload;
     CYmSemaphore m_lock{0, 1, "ResourceManager"};
 };
 

@@ -75,6 +75,12 @@ CQ4470GlobalLayer::CQ4470GlobalLayer()
 
 CQ4470GlobalLayer::~CQ4470GlobalLayer() = default;
 
+void CQ4470GlobalLayer::AppendSkinBitmaps(std::vector<std::string>& names)
+{
+    names.emplace_back(kBackgroundBitmap);
+    ::AppendSkinBitmaps(kControls, names);
+}
+
 bool CQ4470GlobalLayer::Create(int x, int y, int width, int height, CYmWindowBase* window, int32_t dataSetId)
 {
     return CreatePage(x, y, width, height, window, dataSetId, kBackgroundBitmap, this);

@@ -4,6 +4,8 @@
 #include "app/layers/Q4470LayerBase.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The Global page's header, 81 pixels high across the page: the commands that load, save,
 // receive and transmit the global block alone, and the two tabs that choose the sub-page
@@ -18,6 +20,8 @@ public:
     ~CQ4470GlobalLayer() override;
 
     // The header over the window, registered with the host, marked for redraw.
+    // The skins its first show draws: the background, then the strips of its controls.
+    static void AppendSkinBitmaps(std::vector<std::string>& names);
     bool Create(int x, int y, int width, int height, CYmWindowBase* window, int32_t dataSetId);
     using CQ4470LayerBase::Create;
 

@@ -99,6 +99,12 @@ CQ4470ProgramMemoryLayer::CQ4470ProgramMemoryLayer()
 
 CQ4470ProgramMemoryLayer::~CQ4470ProgramMemoryLayer() = default;
 
+void CQ4470ProgramMemoryLayer::AppendSkinBitmaps(std::vector<std::string>& names)
+{
+    names.emplace_back(kBackgroundBitmap);
+    ::AppendSkinBitmaps(kControls, names);
+}
+
 bool CQ4470ProgramMemoryLayer::Create(int x, int y, int width, int height, CYmWindowBase* window, int32_t dataSetId)
 {
     return CreatePage(x, y, width, height, window, dataSetId, kBackgroundBitmap, this);

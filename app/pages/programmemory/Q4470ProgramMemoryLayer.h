@@ -4,6 +4,8 @@
 #include "app/layers/Q4470LayerBase.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CVokDragData;
 
@@ -21,6 +23,8 @@ public:
     ~CQ4470ProgramMemoryLayer() override;
 
     // The page over the window, registered with the host, marked for redraw.
+    // The skins its first show draws: the background, then the strips of its controls.
+    static void AppendSkinBitmaps(std::vector<std::string>& names);
     bool Create(int x, int y, int width, int height, CYmWindowBase* window, int32_t dataSetId);
     using CQ4470LayerBase::Create;
 

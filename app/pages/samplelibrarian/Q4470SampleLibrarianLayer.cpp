@@ -59,6 +59,12 @@ CQ4470SampleLibrarianLayer::~CQ4470SampleLibrarianLayer()
     LeaveHost();
 }
 
+void CQ4470SampleLibrarianLayer::AppendSkinBitmaps(std::vector<std::string>& names)
+{
+    names.emplace_back(kBackgroundBitmap);
+    ::AppendSkinBitmaps(kControls, names);
+}
+
 bool CQ4470SampleLibrarianLayer::Create(int x, int y, int width, int height, CYmWindowBase* window, int32_t dataSetId)
 {
     return CreatePage(x, y, width, height, window, dataSetId, kBackgroundBitmap, this);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CQ4470AllData;
 class CQ4470SampleData;
@@ -35,6 +36,8 @@ public:
     ~CQ4470SampleLibrarianLayer() override;
 
     // The page at its place in the main container, over the document of that data-set id.
+    // The skins its first show draws: the background, then the strips of its controls.
+    static void AppendSkinBitmaps(std::vector<std::string>& names);
     bool Create(int x, int y, int width, int height, CYmWindowBase* window, int32_t dataSetId);
 
     // --- Layer ----------------------------------------------------------------------------

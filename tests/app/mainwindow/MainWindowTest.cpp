@@ -4,6 +4,7 @@
 #include "app/mainwindow/Q4470MainWindow.h"
 #include "app/mainwindow/Q4470SystemLayer.h"
 #include "app/support/HostFixture.h"
+#include "framework/managers/YmResourceManager.h"
 #include "framework/menus/YmMenuBar.h"
 #include "platform/dragdrop/VokDragData.h"
 #include "support/UnwrittenFifo.h"
@@ -269,6 +270,22 @@ TEST_F(MainWindow, StartShowsTheToolBarAndTheFirstPageOnly)
     host->SetPage(0);
     host->SetPage(2);
     EXPECT_EQ(Container().GetPage(2), global);  // kept, not made again
+}
+
+TEST_F(MainWindow, TheSkinsPreloadedForAPageAreOnesItsFirstShowDecodes)
+{
+    CYmResourceManager* resources = GetYmResourceManager();
+    ASSERT_NE(resources, nullptr);
+    for (int32_t page : {CQ4470Host::kSampleLibrarianPage, CQ4470Host::kProgramMemoryPage, CQ4470Host::kGlobalPage}) {
+        host->SetPage(page);
+        const std::vector<std::string> names = CQ4470MainContainer::FirstFrameBitmaps(page);
+        EXPECT_GT(names.size(), 8u) << "page " << page;
+        for (const std::string& name : names) {
+            const int32_t row = resources->FindRow(name.c_str());
+            EXPECT_GE(row, 0) << name;
+            EXPECT_TRUE(resources->IsLoaded(row)) << name << " is preloaded but page " << page << " does not draw it";
+        }
+    }
 }
 
 TEST_F(MainWindow, TabsFollowThePageAndAVetoPutsTheHighlightBack)

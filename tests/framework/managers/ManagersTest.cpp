@@ -46,6 +46,41 @@ TEST_F(Managers, SkinBitmapIsDecodedOnceOnFirstUse)
     EXPECT_EQ(resources->GetDecodeCount(), decodes + 1);
 }
 
+bool SamePixels(const CVokBmp& a, const CVokBmp& b)
+{
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
+    for (int32_t y = 0; y < a.GetHeight(); ++y) {
+        for (int32_t x = 0; x < a.GetWidth(); ++x) {
+            if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(Managers, PreloadedSkinsAreTheOnesAFirstUseDecodes)
+{
+    CYmResourceManager* resources = GetYmResourceManager();
+    const int32_t decodes = resources->GetDecodeCount();
+    resources->PreloadInBackground({"BG_About", "NoSuchSkin", "ButtonAllOpen", "BG_About"});
+    CVokBmp* about = GetYmBitmap("BG_About");
+    ASSERT_NE(about, nullptr);
+    // Asking for one takes everything the worker decoded, each counted once.
+    EXPECT_TRUE(resources->IsLoaded(resources->FindRow("ButtonAllOpen")));
+    EXPECT_EQ(resources->GetDecodeCount(), decodes + 2);
+    CVokBmp direct;
+    ASSERT_TRUE(direct.LoadPngResource("BG_About"));
+    EXPECT_TRUE(SamePixels(*about, direct));
+    EXPECT_EQ(GetYmBitmap("BG_About"), about);
+    // A skin left out of the preload still decodes on first use.
+    EXPECT_FALSE(resources->IsLoaded(resources->FindRow("ButtonAllSave")));
+    EXPECT_NE(GetYmBitmap("ButtonAllSave"), nullptr);
+    EXPECT_EQ(resources->GetDecodeCount(), decodes + 3);
+    // Nothing is decoded twice: a second preload of loaded skins starts no work.
+    resources->PreloadInBackground({"BG_About", "ButtonAllSave"});
+    EXPECT_EQ(GetYmBitmap("BG_About"), about);
+    EXPECT_EQ(resources->GetDecodeCount(), decodes + 3);
+}
+
 TEST_F(Managers, BitmapNamesAreExactCase)
 {
     EXPECT_EQ(GetYmBitmap("bg_about"), nullptr);
@@ -121,6 +156,21 @@ TEST(ResourceManager, MissingSkinIsEmptyAndTriedOnce)
     EXPECT_EQ(GetYmBitmap("NoSuchSkin"), missing);
     EXPECT_EQ(resources->GetDecodeCount(), 1);
     MissingSkinManager::Release();
+}
+
+TEST(ResourceManager, APreloadedMissingSkinIsEmptyAndAReleaseWaitsForTheWorker)
+{
+    ASSERT_TRUE(MissingSkinManager::Acquire());
+    CYmResourceManager* resources = GetYmResourceManager();
+    resources->PreloadInBackground({"NoSuchSkin"});
+    CVokBmp* missing = GetYmBitmap("NoSuchSkin");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->IsEmpty());
+    EXPECT_EQ(resources->GetDecodeCount(), 1);
+    // Released with the worker still decoding: it is waited for, and nothing is left behind.
+    resources->PreloadInBackground({"BG_About"});
+    MissingSkinManager::Release();
+    EXPECT_EQ(GetYmResourceManager(), nullptr);
 }
 
 TEST(FontManager, RecordsKeepTheirAddressAsFontsAreAdded)
