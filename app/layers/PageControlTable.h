@@ -66,6 +66,14 @@ struct PageControlSpec {
     bool direct = false;   // a meter that takes its level in dB
 };
 
+// A button row: a strip of that many states at a point of the layer, bound to a value of a kind.
+constexpr PageControlSpec ButtonRow(const char* name, int32_t x, int32_t y, const char* strip, int32_t states,
+                                    int32_t value, int32_t kind)
+{
+    return {.name = name, .kind = PageControlKind::kButton, .x = x, .y = y, .bitmap = strip, .states = states,
+            .value = value, .bindingKind = kind};
+}
+
 // The binding record of a row.
 ControlBinding BindingOf(const PageControlSpec& row);
 

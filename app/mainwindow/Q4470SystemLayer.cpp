@@ -1,39 +1,31 @@
 #include "app/mainwindow/Q4470SystemLayer.h"
 
 #include "app/host/Q4470Host.h"
-#include "controls/button/YmControlButton.h"
+#include "app/layers/PageControlBuilder.h"
+#include "app/layers/PageControlTable.h"
 
-#include <cstring>
+#include <array>
 #include <iterator>
 
 namespace {
 
-// A button of the tool bar; its index in the table is its id.
-struct ToolBarButton {
-    const char* name;
-    const char* bitmap;
-    int x;
-    int y;
-    int states;
-    int32_t kind;
-    int32_t value;
-    void (CQ4470Host::*command)();  // a command button's host command
-};
-
-constexpr ToolBarButton kButtons[] = {
-    {"BtnOpen", "ButtonAllOpen", 10, 7, 1, CQ4470SystemLayer::kCommandKind, ControlBinding::kNone, &CQ4470Host::CmdOpen},
-    {"BtnSave", "ButtonAllSave", 125, 7, 1, CQ4470SystemLayer::kCommandKind, ControlBinding::kNone,
-     &CQ4470Host::CmdSaveAs},
-    {"BtnReceive", "ButtonAllReceive", 260, 7, 1, CQ4470SystemLayer::kCommandKind, ControlBinding::kNone,
-     &CQ4470Host::CmdReceiveAll},
-    {"BtnTransmit", "ButtonAllTransmit", 375, 7, 1, CQ4470SystemLayer::kCommandKind, ControlBinding::kNone,
-     &CQ4470Host::CmdTransmitAll},
-    {"PageSampleLib", "ButtonTabModeSampleLibrarian", 8, 42, 2, CQ4470SystemLayer::kTabKind, 0, nullptr},
-    {"PageProgMemory", "ButtonTabModeProgramMemory", 167, 42, 2, CQ4470SystemLayer::kTabKind, 1, nullptr},
-    {"PageGlobal", "ButtonTabModeGlobal", 326, 42, 2, CQ4470SystemLayer::kTabKind, 2, nullptr},
-};
-
 constexpr const char* kBackgroundBitmap = "BG_MainToolBar";
+
+// The tool bar's buttons in creation order (a row's index is its id): the four document
+// commands, then the three page tabs.
+constexpr std::array<PageControlSpec, 7> kControls{{
+    ButtonRow("BtnOpen", 10, 7, "ButtonAllOpen", 1, ControlBinding::kNone, CQ4470SystemLayer::kCommandKind),
+    ButtonRow("BtnSave", 125, 7, "ButtonAllSave", 1, ControlBinding::kNone, CQ4470SystemLayer::kCommandKind),
+    ButtonRow("BtnReceive", 260, 7, "ButtonAllReceive", 1, ControlBinding::kNone, CQ4470SystemLayer::kCommandKind),
+    ButtonRow("BtnTransmit", 375, 7, "ButtonAllTransmit", 1, ControlBinding::kNone, CQ4470SystemLayer::kCommandKind),
+    ButtonRow("PageSampleLib", 8, 42, "ButtonTabModeSampleLibrarian", 2, 0, CQ4470SystemLayer::kTabKind),
+    ButtonRow("PageProgMemory", 167, 42, "ButtonTabModeProgramMemory", 2, 1, CQ4470SystemLayer::kTabKind),
+    ButtonRow("PageGlobal", 326, 42, "ButtonTabModeGlobal", 2, 2, CQ4470SystemLayer::kTabKind),
+}};
+
+// The host command of each command button, by id.
+constexpr void (CQ4470Host::*kCommands[])() = {&CQ4470Host::CmdOpen, &CQ4470Host::CmdSaveAs,
+                                               &CQ4470Host::CmdReceiveAll, &CQ4470Host::CmdTransmitAll};
 
 // The tab of page 0 is the first tab; the others follow in page order.
 constexpr int kFirstTabId = 4;
@@ -50,7 +42,7 @@ CQ4470SystemLayer::~CQ4470SystemLayer() = default;
 void CQ4470SystemLayer::AppendSkinBitmaps(std::vector<std::string>& names)
 {
     names.emplace_back(kBackgroundBitmap);
-    for (const ToolBarButton& button : kButtons) names.emplace_back(button.bitmap);
+    ::AppendSkinBitmaps(kControls, names);
 }
 
 bool CQ4470SystemLayer::Create(int x, int y, int width, int height, CYmWindowBase* window)
@@ -60,21 +52,7 @@ bool CQ4470SystemLayer::Create(int x, int y, int width, int height, CYmWindowBas
 
 bool CQ4470SystemLayer::OnCreate()
 {
-    constexpr int kCount = static_cast<int>(std::size(kButtons));
-    ButtonDescriptor records[kCount];
-    ControlBinding bindings[kCount];
-    for (int i = 0; i < kCount; ++i) {
-        const ToolBarButton& button = kButtons[i];
-        records[i].x = button.x;
-        records[i].y = button.y;
-        records[i].backgroundX = button.x;
-        records[i].backgroundY = button.y;
-        std::strncpy(records[i].bitmapName, button.bitmap, ControlDescriptor::kBitmapNameCapacity - 1);
-        records[i].states = button.states;
-        bindings[i] = MakeControlBinding(button.name, ControlBinding::kNone, ControlBinding::kNone, button.value,
-                                         button.kind, false);
-    }
-    AddQ4470Buttons(records, bindings, kCount, &ControlIdCounter(), nullptr);
+    if (!BuildPageControls(*this, kControls, &ControlIdCounter())) return false;
     UpdateTabs();
     return true;
 }
@@ -101,9 +79,7 @@ void CQ4470SystemLayer::OnButtonClicked(CYmControl* button)
         return;
     }
     const int id = PageControlId(button);
-    if (id >= 0 && id < static_cast<int>(std::size(kButtons)) && kButtons[id].command != nullptr) {
-        (host->*kButtons[id].command)();
-    }
+    if (id >= 0 && id < static_cast<int>(std::size(kCommands))) (host->*kCommands[id])();
 }
 
 void CQ4470SystemLayer::OnPageChanged(int32_t)

@@ -28,20 +28,14 @@ constexpr const char* kTransmitButton = "BtnTransmit";
 constexpr const char* kGlobalTab = "PageGlblGlobal";
 constexpr const char* kExtCtrlTab = "PageGlblExtCtrl";
 
-constexpr PageControlSpec Button(const char* name, int32_t x, int32_t y, const char* strip, int32_t states,
-                                 int32_t kind, int32_t value)
-{
-    return {.name = name, .x = x, .y = y, .bitmap = strip, .states = states, .value = value, .bindingKind = kind};
-}
-
 // The header's controls in creation order: the four commands, then the two tabs.
 constexpr std::array<PageControlSpec, 6> kControls{{
-    Button(kLoadButton, 16, 1, "ButtonGlobalLoad", 1, kBindCommand, -1),
-    Button(kSaveButton, 129, 1, "ButtonGlobalSave", 1, kBindCommand, -1),
-    Button(kReceiveButton, 261, 1, "ButtonGlobalReceive", 1, kBindCommand, -1),
-    Button(kTransmitButton, 374, 1, "ButtonGlobalTransmit", 1, kBindCommand, -1),
-    Button(kGlobalTab, 156, 37, "ButtonTabGlobalGlobal", 2, kBindTab, 0),
-    Button(kExtCtrlTab, 18, 37, "ButtonTabGlobalExtCtrl", 2, kBindTab, 1),
+    ButtonRow(kLoadButton, 16, 1, "ButtonGlobalLoad", 1, -1, kBindCommand),
+    ButtonRow(kSaveButton, 129, 1, "ButtonGlobalSave", 1, -1, kBindCommand),
+    ButtonRow(kReceiveButton, 261, 1, "ButtonGlobalReceive", 1, -1, kBindCommand),
+    ButtonRow(kTransmitButton, 374, 1, "ButtonGlobalTransmit", 1, -1, kBindCommand),
+    ButtonRow(kGlobalTab, 156, 37, "ButtonTabGlobalGlobal", 2, 0, kBindTab),
+    ButtonRow(kExtCtrlTab, 18, 37, "ButtonTabGlobalExtCtrl", 2, 1, kBindTab),
 }};
 
 constexpr int kLoadButtonId = ControlIdInTable(kControls, kLoadButton);

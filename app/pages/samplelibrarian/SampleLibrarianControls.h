@@ -61,17 +61,10 @@ inline constexpr std::array<const char*, 5> kBeatButtons{"BtnBeat1", "BtnBeat2",
 
 namespace detail {
 
-constexpr PageControlSpec Button(const char* name, int32_t x, int32_t y, const char* strip, int32_t states,
-                                 int32_t value, int32_t kind)
-{
-    return {.name = name, .kind = PageControlKind::kButton, .x = x, .y = y, .bitmap = strip, .states = states,
-            .value = value, .bindingKind = kind};
-}
-
 constexpr PageControlSpec Slice(int n)
 {
-    return Button(kSliceButtons[static_cast<size_t>(n - 1)], 211 + 44 * (n - 1), 380, "ButtonSliceTrigger", 2, n - 1,
-                  kBindSlice);
+    return ButtonRow(kSliceButtons[static_cast<size_t>(n - 1)], 211 + 44 * (n - 1), 380, "ButtonSliceTrigger", 2,
+                     n - 1, kBindSlice);
 }
 
 // A level meter: -48 to 0 dB, taken in dB, falling 75 dB per second, peaks held 500 ms.
@@ -95,15 +88,15 @@ inline constexpr std::array<PageControlSpec, kControlCount> kControls = {{
     {.name = kTempoField, .kind = PageControlKind::kEditText, .x = 356, .y = 194, .width = 55, .height = 14,
      .bindingKind = kBindTempo, .bound = true, .font = kTempoFont, .characters = 5, .minimum = 20, .maximum = 300,
      .centred = true},
-    detail::Button(kBankButtons[0], 29, 42, "ButtonBankSelectA", 2, 0, kBindBank),
-    detail::Button(kBankButtons[1], 29, 93, "ButtonBankSelectB", 2, 1, kBindBank),
-    detail::Button(kBankButtons[2], 29, 144, "ButtonBankSelectC", 2, 2, kBindBank),
-    detail::Button(kBankButtons[3], 29, 195, "ButtonBankSelectD", 2, 3, kBindBank),
-    detail::Button(kImportButton, 218, 65, "ButtonSampleImport", 1, -1, kBindCommand),
-    detail::Button(kExportButton, 298, 65, "ButtonSampleExport", 1, -1, kBindCommand),
-    detail::Button(kReceiveButton, 395, 65, "ButtonSampleReceive", 1, -1, kBindCommand),
-    detail::Button(kTransmitButton, 475, 65, "ButtonSampleWrite", 1, -1, kBindCommand),
-    detail::Button(kPreviewButton, 126, 2, "ButtonSamplePreview", 2, -1, kBindCommand),
+    ButtonRow(kBankButtons[0], 29, 42, "ButtonBankSelectA", 2, 0, kBindBank),
+    ButtonRow(kBankButtons[1], 29, 93, "ButtonBankSelectB", 2, 1, kBindBank),
+    ButtonRow(kBankButtons[2], 29, 144, "ButtonBankSelectC", 2, 2, kBindBank),
+    ButtonRow(kBankButtons[3], 29, 195, "ButtonBankSelectD", 2, 3, kBindBank),
+    ButtonRow(kImportButton, 218, 65, "ButtonSampleImport", 1, -1, kBindCommand),
+    ButtonRow(kExportButton, 298, 65, "ButtonSampleExport", 1, -1, kBindCommand),
+    ButtonRow(kReceiveButton, 395, 65, "ButtonSampleReceive", 1, -1, kBindCommand),
+    ButtonRow(kTransmitButton, 475, 65, "ButtonSampleWrite", 1, -1, kBindCommand),
+    ButtonRow(kPreviewButton, 126, 2, "ButtonSamplePreview", 2, -1, kBindCommand),
     detail::Slice(1),
     detail::Slice(2),
     detail::Slice(3),
@@ -112,16 +105,16 @@ inline constexpr std::array<PageControlSpec, kControlCount> kControls = {{
     detail::Slice(6),
     detail::Slice(7),
     detail::Slice(8),
-    detail::Button(kLoopButton, 347, 109, "ButtonSampleLoop", 2, 1, kBindPlayMode),
-    detail::Button(kOneShotButton, 420, 109, "ButtonSampleOneShot", 2, 0, kBindPlayMode),
-    detail::Button(kTapButton, 458, 189, "ButtonSampleTap", 1, -1, kBindTempo),
-    detail::Button(kBeatButtons[0], 356, 221, "ButtonSampleBeat1", 2, 0, kBindBeats),
-    detail::Button(kBeatButtons[1], 378, 221, "ButtonSampleBeat2", 2, 1, kBindBeats),
-    detail::Button(kBeatButtons[2], 400, 221, "ButtonSampleBeat4", 2, 2, kBindBeats),
-    detail::Button(kBeatButtons[3], 422, 221, "ButtonSampleBeat8", 2, 3, kBindBeats),
-    detail::Button(kBeatButtons[4], 444, 221, "ButtonSampleBeat16", 2, 4, kBindBeats),
-    detail::Button(kTempoDownButton, 415, 194, "ButtonDownSmall", 1, -1, kBindTempo),
-    detail::Button(kTempoUpButton, 428, 194, "ButtonUpSmall", 1, -1, kBindTempo),
+    ButtonRow(kLoopButton, 347, 109, "ButtonSampleLoop", 2, 1, kBindPlayMode),
+    ButtonRow(kOneShotButton, 420, 109, "ButtonSampleOneShot", 2, 0, kBindPlayMode),
+    ButtonRow(kTapButton, 458, 189, "ButtonSampleTap", 1, -1, kBindTempo),
+    ButtonRow(kBeatButtons[0], 356, 221, "ButtonSampleBeat1", 2, 0, kBindBeats),
+    ButtonRow(kBeatButtons[1], 378, 221, "ButtonSampleBeat2", 2, 1, kBindBeats),
+    ButtonRow(kBeatButtons[2], 400, 221, "ButtonSampleBeat4", 2, 2, kBindBeats),
+    ButtonRow(kBeatButtons[3], 422, 221, "ButtonSampleBeat8", 2, 3, kBindBeats),
+    ButtonRow(kBeatButtons[4], 444, 221, "ButtonSampleBeat16", 2, 4, kBindBeats),
+    ButtonRow(kTempoDownButton, 415, 194, "ButtonDownSmall", 1, -1, kBindTempo),
+    ButtonRow(kTempoUpButton, 428, 194, "ButtonUpSmall", 1, -1, kBindTempo),
     detail::Meter(kLeftMeter, 9, 0),
     detail::Meter(kRightMeter, 18, 1),
     {.name = kWaveGraph, .kind = PageControlKind::kWaveGraph, .x = 212, .y = 254, .width = 351, .height = 126,
