@@ -3,6 +3,7 @@
 #include "platform/graphics/VokBmp.h"
 
 #include <cstring>
+#include <system_error>
 
 YmSharedSlot& YmResourceManagerSlot()
 {
@@ -105,10 +106,16 @@ void CYmResourceManager::PreloadInBackground(const std::vector<std::string>& nam
     std::vector<std::string> rowNames;
     for (const Preloaded& item : work) rowNames.push_back(m_rowNames[item.row]);
     // The worker owns its bitmaps until they are taken; the decoder keeps no shared state.
-    m_preload = std::async(std::launch::async, [work = std::move(work), rowNames = std::move(rowNames)]() mutable {
-        for (size_t i = 0; i < work.size(); ++i) work[i].decoded = work[i].bitmap->LoadPngResource(rowNames[i].c_str());
-        return std::move(work);
-    });
+    try {
+        m_preload = std::async(std::launch::async, [work = std::move(work), rowNames = std::move(rowNames)]() mutable {
+            for (size_t i = 0; i < work.size(); ++i) {
+                work[i].decoded = work[i].bitmap->LoadPngResource(rowNames[i].c_str());
+            }
+            return std::move(work);
+        });
+    } catch (const std::system_error&) {
+        m_preloading.clear();  // no thread to be had: each bitmap decodes on first use instead
+    }
 }
 
 void CYmResourceManager::TakePreloaded()
