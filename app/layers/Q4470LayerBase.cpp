@@ -51,6 +51,12 @@ bool CQ4470LayerBase::OnLButtonDown(CVokMouse* mouse, int x, int y, uint32_t mod
     return true;
 }
 
+bool CQ4470LayerBase::OnMouseLDown(CVokControl* widget, int x, int y, uint32_t modifiers)
+{
+    EndOtherEdits(widget);
+    return CYmControlLayer::OnMouseLDown(widget, x, y, modifiers);
+}
+
 void CQ4470LayerBase::OnYmAddLayer(bool)
 {
     RefreshPage(RefreshCause::kShown);

@@ -49,6 +49,10 @@ public:
 
     // A click where no control is commits any edit in progress.
     bool OnLButtonDown(CVokMouse* mouse, int x, int y, uint32_t modifiers) override;
+    // A press on a control commits an edit in progress in any other control first, as a focus
+    // change does, so what was typed reaches the item it was typed for. Pages that handle a
+    // press before this base call EndOtherEdits first themselves.
+    bool OnMouseLDown(CVokControl* widget, int x, int y, uint32_t modifiers) override;
     // Shown: RefreshPage(kShown).
     void OnYmAddLayer(bool recompose) override;
     // Taken out of view (another page comes to the front): an edit in progress is committed.
@@ -103,6 +107,8 @@ protected:
     CYmControl* PageControl(int32_t id) const { return m_pageControls.At(id); }
     // The page's control whose widget reports, or null.
     CYmControl* ReportingControl(const CVokControl* widget) const { return m_pageControls.OfWidget(widget); }
+    // Commits an edit in progress in any control but the pressed one.
+    void EndOtherEdits(const CVokControl* pressed) { StopEditingExcept(ReportingControl(pressed)); }
     // The id of a control of the page, or -1.
     int32_t PageControlId(const CVokControl* widget) const { return m_pageControls.IdOf(widget); }
     int32_t PageControlId(const CYmControl* control) const { return m_pageControls.IdOf(control); }

@@ -206,8 +206,13 @@ void CYmWindowLayer::Invalidate(bool now)
 
 void CYmWindowLayer::StopEditing()
 {
-    VokWalkSnapshot(m_ymControls, [](CYmControl* control) {
-        if (control->IsEditing()) control->EndEditing();
+    StopEditingExcept(nullptr);
+}
+
+void CYmWindowLayer::StopEditingExcept(const CYmControl* keep)
+{
+    VokWalkSnapshot(m_ymControls, [keep](CYmControl* control) {
+        if (control != keep && control->IsEditing()) control->EndEditing();
     });
 }
 

@@ -94,6 +94,8 @@ public:
     using CVokWindowLayer::Invalidate;
     // Every control that is editing stops (pages call it before they change the data).
     void StopEditing();
+    // The same for every control but that one (null: every control).
+    void StopEditingExcept(const CYmControl* keep);
     // Every control on the platform layer once, over a snapshot of the list.
     void TickControls(uint32_t elapsedMilliseconds);
     void SetClosedState();

@@ -116,6 +116,7 @@ void CQ4470GlobalGlobalLayer::OnTextEnter(CVokControl* widget, const char* text)
 
 bool CQ4470GlobalGlobalLayer::OnMouseLDown(CVokControl* widget, int x, int y, uint32_t modifiers)
 {
+    EndOtherEdits(widget);
     if (PageControlId(widget) == kScrollTextId) {
         auto* field = dynamic_cast<CQ4470EditText*>(PageControl(kScrollTextId));
         if (field != nullptr && !field->IsEditingText()) {

@@ -243,6 +243,7 @@ void CQ4470ProgramMemoryLayer::OnValueChange(CVokControl* widget, int value)
 
 bool CQ4470ProgramMemoryLayer::OnMouseLDown(CVokControl* widget, int x, int y, uint32_t modifiers)
 {
+    EndOtherEdits(widget);
     CYmControl* control = ReportingControl(widget);
     if (const int32_t memory = MemoryOf(control, kBindName); memory >= 0) {
         ShowProgramMenu(memory);

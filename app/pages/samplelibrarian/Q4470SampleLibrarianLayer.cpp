@@ -290,6 +290,7 @@ void CQ4470SampleLibrarianLayer::OnTextEnter(CVokControl* widget, const char* te
 
 bool CQ4470SampleLibrarianLayer::OnMouseLDown(CVokControl* widget, int x, int y, uint32_t modifiers)
 {
+    EndOtherEdits(widget);
     CYmControl* control = ReportingControl(widget);
     const int id = PageControlId(control);
     if (id == kTapButtonId) {

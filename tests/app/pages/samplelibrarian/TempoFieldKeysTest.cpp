@@ -1,6 +1,6 @@
 // The command keys while the tempo is typed, with the application's message loop filters in
 // place: Ctrl+X, Ctrl+C and Ctrl+V belong to the field, any other command key ends the edit
-// first, and the Edit menu still acts on the bank.
+// first, as a press on another control does, and the Edit menu still acts on the bank.
 #include "ApplicationLoop.h"
 #include "PageFixture.h"
 
@@ -128,6 +128,21 @@ TEST_F(TempoFieldKeys, AnotherCommandKeyEndsTheEditFirst)
     file.Close();
     EXPECT_DOUBLE_EQ(saved.GetSampleData(0)->GetTempo(), 98.0);
     EXPECT_EQ(saved.GetSampleData(0)->GetSample(0, 0), 1000);
+}
+
+TEST_F(TempoFieldKeys, APressOnAnotherBankCommitsTheTypedTempoToTheBankItWasTypedFor)
+{
+    Bank(1).SetTempo(100.0);
+    StartEditing();
+    Type("98");
+    Click(kBankButtons[1]);
+    EXPECT_FALSE(Control(kTempoField)->IsEditing());
+    EXPECT_EQ(host->GetSampleBank(), 1);
+    EXPECT_DOUBLE_EQ(Bank(0).GetTempo(), 98.0);
+    EXPECT_DOUBLE_EQ(Bank(1).GetTempo(), 100.0);
+    EXPECT_EQ(Text(kTempoField), "100.0");  // bank B's tempo, not the text typed for A
+    Key(kReturn);
+    EXPECT_DOUBLE_EQ(Bank(1).GetTempo(), 100.0);
 }
 
 TEST_F(TempoFieldKeys, TheEditMenuAndTheKeysOutsideAnEditStillActOnTheBank)
