@@ -35,9 +35,10 @@ private:
     std::vector<CYmControl*> m_controls;
 };
 
-// A page's click handlers, by the id of the button each one serves: the member of the page that
-// a click on that button runs (JUCE's onClick), listed beside the page's control table. A page
-// builds the table once, at compile time, from {id, member} rows.
+// A page's click handlers, by the id of the button each one serves: the member that a click on
+// that button runs (JUCE's onClick), of the page or of the object it commands (the tool bar's run
+// the host's), listed beside the page's control table. A page builds the table once, at compile
+// time, from {id, member} rows.
 template <typename Page, size_t N>
 class CQ4470ClickHandlers {
 public:

@@ -3,13 +3,16 @@
 #include "app/host/Q4470Host.h"
 #include "app/layers/PageControlBuilder.h"
 #include "app/layers/PageControlTable.h"
+#include "app/layers/PageControls.h"
 
 #include <array>
-#include <iterator>
 
 namespace {
 
 constexpr const char* kBackgroundBitmap = "BG_MainToolBar";
+
+// The ids of the command buttons; the tab of page 0 follows them, the others in page order.
+enum : int32_t { kOpenId, kSaveId, kReceiveId, kTransmitId, kFirstTabId };
 
 // The tool bar's buttons in creation order (a row's index is its id): the four document
 // commands, then the three page tabs.
@@ -23,12 +26,13 @@ constexpr std::array<PageControlSpec, 7> kControls{{
     ButtonRow("PageGlobal", 326, 42, "ButtonTabModeGlobal", 2, 2, CQ4470SystemLayer::kTabKind),
 }};
 
-// The host command of each command button, by id.
-constexpr void (CQ4470Host::*kCommands[])() = {&CQ4470Host::CmdOpen, &CQ4470Host::CmdSaveAs,
-                                               &CQ4470Host::CmdReceiveAll, &CQ4470Host::CmdTransmitAll};
-
-// The tab of page 0 is the first tab; the others follow in page order.
-constexpr int kFirstTabId = 4;
+// The host command each command button runs.
+constexpr CQ4470ClickHandlers<CQ4470Host, kControls.size()> kCommands{
+    {kOpenId, &CQ4470Host::CmdOpen},
+    {kSaveId, &CQ4470Host::CmdSaveAs},
+    {kReceiveId, &CQ4470Host::CmdReceiveAll},
+    {kTransmitId, &CQ4470Host::CmdTransmitAll},
+};
 
 }  // namespace
 
@@ -78,8 +82,7 @@ void CQ4470SystemLayer::OnButtonClicked(CYmControl* button)
         UpdateTabs();  // a vetoed change puts the highlight back
         return;
     }
-    const int id = PageControlId(button);
-    if (id >= 0 && id < static_cast<int>(std::size(kCommands))) (host->*kCommands[id])();
+    kCommands.Run(*host, PageControlId(button));
 }
 
 void CQ4470SystemLayer::OnPageChanged(int32_t)
