@@ -12,6 +12,9 @@ SANITIZE ?= 0
 TSAN ?= 0
 JOBS ?= $(shell nproc)
 TEST_ENV :=
+# One X server for the display tests, which take turns. Without -noreset it resets whenever its last
+# client leaves, and drops a client that connects at that moment: the next test's window never opens.
+XVFB_RUN := xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
 ifeq ($(SANITIZE),1)
 BUILD ?= build-asan
 CMAKE_FLAGS += -DZT5_SANITIZE=ON
@@ -42,7 +45,7 @@ run: build
 
 test: build
 	@cd $(BUILD) && if [ -z "$$DISPLAY" ]; then \
-	  $(TEST_ENV) xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS); \
+	  $(TEST_ENV) $(XVFB_RUN) ctest --output-on-failure -j $(JOBS); \
 	else \
 	  $(TEST_ENV) ctest --output-on-failure -j $(JOBS); \
 	fi
@@ -64,7 +67,7 @@ skin: configure
 
 screenshots: build
 	@mkdir -p docs/pages
-	@cd $(BUILD) && ZT5_SCREENSHOTS=$(CURDIR)/docs/pages xvfb-run -a -s "-screen 0 1280x1024x24" \
+	@cd $(BUILD) && ZT5_SCREENSHOTS=$(CURDIR)/docs/pages $(XVFB_RUN) \
 	  ctest --output-on-failure -R 'Display\.TheXServerShows'
 
 clean:
