@@ -35,10 +35,13 @@ private:
 
 class Messages : public FrameworkFixture {
 protected:
+    // The frame timer is a GLib timeout, due by real time, and the pump runs it when a slow run
+    // reaches it: stopped, the logs hold the messages alone.
     std::unique_ptr<RecordingWindow> Window(const char* name)
     {
         auto window = std::make_unique<RecordingWindow>(name, log);
         EXPECT_TRUE(window->Create(name, 0, 0, 200, 100, CVokWindow::kStyleCaption, nullptr, nullptr));
+        window->StopTimer();
         return window;
     }
     std::unique_ptr<RecordingLayer> Layer(RecordingWindow& window, const std::string& name)
